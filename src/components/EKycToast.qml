@@ -1,0 +1,69 @@
+import QtQuick
+import EKyc
+
+// A toast: a bottom sheet over a transparent barrier that closes on a tap outside it or a
+// drag down; ToastHelper closes it after its time.
+Item {
+    id: toast
+    property var entry: null
+    property var pageState: null
+    property string message: ""
+    property bool error: false
+
+    MouseArea {
+        objectName: "toastBarrier"
+        anchors.fill: parent
+        onClicked: EKycShell.navigator.remove(toast.entry)
+    }
+
+    Item {
+        id: sheet
+        objectName: "toastSheet"
+        width: parent.width
+        height: 150
+        y: parent.height - height
+        clip: true
+
+        DragHandler {
+            target: sheet
+            xAxis.enabled: false
+            yAxis.minimum: toast.height - sheet.height
+            onActiveChanged: if (!active) {
+                if (sheet.y > toast.height - sheet.height + 40)
+                    EKycShell.navigator.remove(toast.entry)
+                else
+                    sheet.y = toast.height - sheet.height
+            }
+        }
+
+        MouseArea { anchors.fill: parent } // taps on the sheet itself do not close it
+
+        Item {
+            anchors.fill: parent
+            anchors.leftMargin: 30
+            anchors.rightMargin: 30
+            anchors.bottomMargin: 50
+
+            Rectangle {
+                objectName: "toastBox"
+                anchors.centerIn: parent
+                width: Math.min(parent.width, messageText.implicitWidth + 32)
+                height: messageText.height + 28
+                radius: 10
+                color: toast.error ? "#B2E10700" : "#B2000000"
+
+                Text {
+                    id: messageText
+                    objectName: "toastText"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, sheet.width - 60 - 32)
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: toast.message
+                    color: "#FFFFFFFF"
+                    font.pixelSize: 15
+                }
+            }
+        }
+    }
+}

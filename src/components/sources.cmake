@@ -1,0 +1,3 @@
+list(APPEND EKYC_APP_QML
+    components/EKycToast.qml
+)

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <functional>
+
+namespace ekyc {
+
+class AppFunc {
+public:
+    // Runs the callback once after the delay; cannot be cancelled.
+    static void setTimeout(std::function<void()> callback, int milliseconds);
+};
+
+} // namespace ekyc

@@ -1,0 +1,15 @@
+import QtQuick
+import EKyc
+
+// The shell's first page: hands its context to the module and shows the step-one screen.
+Item {
+    property var entry: null
+    property var pageState: null
+
+    Component.onCompleted: EKycShell.storeHomeContext()
+
+    Loader {
+        anchors.fill: parent
+        source: EKycShell.homePageUrl
+    }
+}

@@ -1,0 +1,51 @@
+#include "main/ekyc_module.h"
+
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "helpers/console.h"
+#include "main/app_scope.h"
+#include "main/state_objects.h"
+#include "platform/platform_info.h"
+
+#include <QFile>
+
+namespace ekyc {
+
+EKycModule& EKycModule::instance() {
+    static EKycModule module;
+    return module;
+}
+
+QCoro::Task<> EKycModule::start() {
+    // A module started again in the same process must not carry the previous customer's token.
+    AppData::instance().clear();
+
+    m_cameras.clear();
+    try {
+        m_cameras = co_await CameraService::current().availableCameras();
+    } catch (const CameraException& error) {
+        Console::print(QStringLiteral("Error in fetching the cameras: ") +
+                       QString::fromStdString(error.what()));
+    }
+
+    declareStateObjects(AppScope::instance());
+
+    m_navigator.popUntilFirst();
+    if (m_navigator.count() == 0) {
+        m_navigator.push(NavigatorEntry::Page, Navigator::qmlUrl(QStringLiteral("main/EKycHome")));
+    }
+    storeHomeContext();
+}
+
+void EKycModule::storeHomeContext() {
+    AppConfig::instance().setBuildContext({&m_navigator, &PlatformInfo::current()});
+}
+
+QString EKycModule::homePageUrl() {
+    const QString stepOne = QStringLiteral(":/EKyc/step_one/EKycStepOne.qml");
+    if (QFile::exists(stepOne))
+        return QStringLiteral("qrc") + stepOne;
+    return Navigator::qmlUrl(QStringLiteral("main/EKycPlaceholderPage"));
+}
+
+} // namespace ekyc

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "platform/camera_service.h"
+#include "platform/navigator.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QUrl>
+
+namespace ekyc {
+
+// The module's entry and start-up. An embedding application installs its seams (HostBridge,
+// CameraService, UrlLauncher, PlatformInfo), awaits start(), then shows rootUrl() in its view.
+class EKycModule : public QObject {
+    Q_OBJECT
+
+public:
+    static EKycModule& instance();
+
+    // Start-up, once per start of the module: camera list, state scope, shell with its home.
+    QCoro::Task<> start();
+
+    // The cameras found at start-up (empty when the camera service failed).
+    const QList<CameraDescription>& cameras() const { return m_cameras; }
+    Navigator* navigator() { return &m_navigator; }
+
+    static QUrl rootUrl() { return QUrl(QStringLiteral("qrc:/EKyc/main/EKycRoot.qml")); }
+
+    // The home page builder: stores its context for toasts, dialogs and screen metrics.
+    void storeHomeContext();
+    // The page the home shows: the step-one screen.
+    static QString homePageUrl();
+
+    // The module leaves: the embedding application closes the module's view.
+    void closeView() { emit closeRequested(); }
+
+signals:
+    void closeRequested();
+
+private:
+    EKycModule() = default;
+
+    QList<CameraDescription> m_cameras;
+    Navigator m_navigator;
+};
+
+} // namespace ekyc

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QSizeF>
+
+namespace ekyc {
+
+// What the module needs to know about the device it runs on. The embedding application (or a
+// test) sets it before start-up; the demo host lets the user pick iOS or Android behaviour.
+class PlatformInfo : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool isIOS READ isIOS WRITE setIOS NOTIFY changed)
+    Q_PROPERTY(double bottomInset READ bottomInset WRITE setBottomInset NOTIFY changed)
+    Q_PROPERTY(double topInset READ topInset WRITE setTopInset NOTIFY changed)
+    Q_PROPERTY(QSizeF screenSize READ screenSize WRITE setScreenSize NOTIFY changed)
+
+public:
+    bool isIOS() const { return m_ios; }
+    // Android behaviour is "any platform other than iOS".
+    bool isAndroid() const { return !m_ios; }
+    double bottomInset() const { return m_bottomInset; }
+    double topInset() const { return m_topInset; }
+    QSizeF screenSize() const { return m_screenSize; }
+
+    void setIOS(bool ios);
+    void setBottomInset(double inset);
+    void setTopInset(double inset);
+    void setScreenSize(QSizeF size);
+
+    static PlatformInfo& current();
+
+signals:
+    void changed();
+
+private:
+    bool m_ios = false;
+    double m_bottomInset = 0;
+    double m_topInset = 0;
+    QSizeF m_screenSize{390, 844};
+};
+
+} // namespace ekyc

@@ -1,0 +1,3 @@
+list(APPEND EKYC_CORE_SOURCES
+    utils/debouncer.h utils/debouncer.cpp
+)

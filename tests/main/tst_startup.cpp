@@ -1,0 +1,113 @@
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "helpers/toast_helper.h"
+#include "main/app_scope.h"
+#include "main/ekyc_module.h"
+#include "test_module.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace ekyc;
+
+namespace {
+class Counter : public QObject {
+public:
+    Counter() { ++made; }
+    static inline int made = 0;
+};
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+void startModule() {
+    bool done = false;
+    [](bool* done) -> QCoro::Task<> {
+        co_await EKycModule::instance().start();
+        *done = true;
+    }(&done);
+    QTRY_VERIFY(done);
+}
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void camerasAreListed() {
+        test::TestModule module;
+        const QList<CameraDescription> cameras{{"back", LensDirection::Back, 90},
+                                               {"front", LensDirection::Front, 270}};
+        module.cameras().setCameras(cameras);
+        startModule();
+        QCOMPARE(EKycModule::instance().cameras(), cameras);
+        QVERIFY(module.lines().isEmpty());
+    }
+
+    void cameraErrorIsPrintedAndStartUpGoesOn() {
+        test::TestModule module;
+        module.cameras().setFailure("CameraAccessDenied", "no access");
+        startModule();
+        QVERIFY(EKycModule::instance().cameras().isEmpty());
+        QCOMPARE(module.lines(),
+                 QStringList{"Error in fetching the cameras: CameraAccessDenied: no access"});
+        QCOMPARE(AppConfig::instance().getBuildContext().navigator,
+                 EKycModule::instance().navigator());
+    }
+
+    void startUpForgetsAnEarlierToken() {
+        test::TestModule module;
+        AppData::instance().setValue("JWT", "previous customer");
+        startModule();
+        QVERIFY(!AppData::instance().getValue("JWT"));
+    }
+
+    void scopeCreatesLazilyAndOnce() {
+        AppScope::instance().reset();
+        Counter::made = 0;
+        AppScope::instance().declare<Counter>();
+        QVERIFY(!AppScope::instance().exists<Counter>());
+        QCOMPARE(Counter::made, 0);
+        Counter* first = AppScope::instance().get<Counter>();
+        QCOMPARE(AppScope::instance().get<Counter>(), first);
+        QCOMPARE(Counter::made, 1);
+        AppScope::instance().reset();
+    }
+
+    void rootDrawsTheHomeAndToasts() {
+        test::TestModule module;
+        startModule();
+        QQmlEngine engine;
+        QList<QQmlError> warnings;
+        connect(&engine, &QQmlEngine::warnings, this,
+                [&](const QList<QQmlError>& list) { warnings += list; });
+        QQuickWindow window;
+        window.resize(390, 844);
+        QQmlComponent component(&engine, EKycModule::rootUrl());
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        root->setSize({390, 844});
+        window.show();
+        QCOMPARE(AppConfig::instance().getBuildContext().navigator,
+                 EKycModule::instance().navigator());
+        ToastHelper::show("Xin chào");
+        QTRY_VERIFY(findItem(root, "toastText"));
+        QCOMPARE(findItem(root, "toastText")->property("text").toString(), "Xin chào");
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.value(0).toString()));
+        delete root;
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

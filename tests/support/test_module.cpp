@@ -1,0 +1,65 @@
+#include "test_module.h"
+
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "helpers/console.h"
+#include "platform/loading_overlay.h"
+
+#include <QCoreApplication>
+
+namespace ekyc::test {
+
+TestModule::TestModule()
+    : m_navigator(std::make_unique<Navigator>()) {
+    Timers::setCurrent(&m_timers);
+    HostBridge::setCurrent(&m_host);
+    UrlLauncher::setCurrent(&m_urls);
+    CameraService::setCurrent(&m_cameras);
+    AppConfig::instance().reset();
+    AppData::instance().clear();
+    LoadingOverlay::current().hide();
+    PlatformInfo::current().setIOS(false);
+    PlatformInfo::current().setBottomInset(0);
+    PlatformInfo::current().setScreenSize({390, 844});
+    AppConfig::instance().setBuildContext({m_navigator.get(), &PlatformInfo::current()});
+    Console::setSink([this](const QString& line) { m_lines.append(line); });
+}
+
+TestModule::~TestModule() {
+    Console::resetSink();
+    AppConfig::instance().reset();
+    AppData::instance().clear();
+    LoadingOverlay::current().hide();
+    m_navigator.reset();
+    CameraService::setCurrent(nullptr);
+    UrlLauncher::setCurrent(nullptr);
+    HostBridge::setCurrent(nullptr);
+    Timers::setCurrent(nullptr);
+}
+
+QList<QPair<QString, bool>> TestModule::toasts() const {
+    QList<QPair<QString, bool>> result;
+    for (NavigatorEntry* entry : m_navigator->entries()) {
+        if (entry->kind() == NavigatorEntry::Toast)
+            result.append({entry->properties().value("message").toString(),
+                           entry->properties().value("error").toBool()});
+    }
+    return result;
+}
+
+QList<NavigatorEntry*> TestModule::entriesOf(const QString& componentPart) const {
+    QList<NavigatorEntry*> result;
+    for (NavigatorEntry* entry : m_navigator->entries()) {
+        if (entry->component().contains(componentPart))
+            result.append(entry);
+    }
+    return result;
+}
+
+void TestModule::advance(qint64 milliseconds) {
+    QCoreApplication::processEvents();
+    m_timers.advance(milliseconds);
+    QCoreApplication::processEvents();
+}
+
+} // namespace ekyc::test
