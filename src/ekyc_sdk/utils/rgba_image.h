@@ -1,0 +1,57 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace ekyc::sdk {
+
+static_assert(std::endian::native == std::endian::little,
+              "pixels are stored as 0xAABBGGRR words whose bytes read R, G, B, A");
+
+// An RGBA picture, row by row; each pixel is the word 0xAABBGGRR, so in memory its bytes read
+// red, green, blue, alpha (what QImage::Format_RGBA8888 expects).
+class RgbaImage {
+public:
+    RgbaImage() = default;
+    RgbaImage(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    bool isEmpty() const { return width_ == 0 || height_ == 0; }
+
+    std::uint32_t pixel(int x, int y) const {
+        return pixels_[static_cast<std::size_t>(y) * width_ + x];
+    }
+    void setPixel(int x, int y, std::uint32_t value) {
+        pixels_[static_cast<std::size_t>(y) * width_ + x] = value;
+    }
+
+    std::uint32_t* data() { return pixels_.data(); }
+    const std::uint32_t* data() const { return pixels_.data(); }
+    const std::uint8_t* bytes() const { return reinterpret_cast<const std::uint8_t*>(data()); }
+    std::size_t byteCount() const { return pixels_.size() * sizeof(std::uint32_t); }
+
+    friend bool operator==(const RgbaImage&, const RgbaImage&) = default;
+
+private:
+    int width_ = 0;
+    int height_ = 0;
+    std::vector<std::uint32_t> pixels_;
+};
+
+inline std::uint8_t redOf(std::uint32_t pixel) {
+    return pixel & 0xFF;
+}
+inline std::uint8_t greenOf(std::uint32_t pixel) {
+    return (pixel >> 8) & 0xFF;
+}
+inline std::uint8_t blueOf(std::uint32_t pixel) {
+    return (pixel >> 16) & 0xFF;
+}
+inline std::uint8_t alphaOf(std::uint32_t pixel) {
+    return pixel >> 24;
+}
+
+} // namespace ekyc::sdk

@@ -1,0 +1,291 @@
+#include "frames.h"
+
+#include "ekyc_sdk/utils/inage_utils.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(ekyc::sdk::Size)
+Q_DECLARE_METATYPE(ekyc::sdk::MaskView)
+
+using namespace ekyc::sdk;
+using namespace ekyc::sdk::testing;
+
+namespace {
+
+RgbaImage numbered(int width, int height) {
+    RgbaImage image(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            image.setPixel(x, y, static_cast<std::uint32_t>(y * width + x));
+        }
+    }
+    return image;
+}
+
+SdkConfig config(Size screen, MaskView mask) {
+    SdkConfig sdkConfig;
+    sdkConfig.screenSize = screen;
+    sdkConfig.maskView = mask;
+    return sdkConfig;
+}
+
+} // namespace
+
+class TestImageUtils : public QObject {
+    Q_OBJECT
+private slots:
+    void yuv2rgbValues_data();
+    void yuv2rgbValues();
+    void yuvConversionIsBitExactForEveryTriple();
+    void paddedRowsGiveTheUnpaddedImage_data();
+    void paddedRowsGiveTheUnpaddedImage();
+    void bgraKeepsItsColours();
+    void brokenFramesFail_data();
+    void brokenFramesFail();
+    void unsupportedFormatGivesNoImage();
+    void rotation_data();
+    void rotation();
+    void uprightOnlyOnAndroid();
+    void crop_data();
+    void crop();
+};
+
+void TestImageUtils::yuv2rgbValues_data() {
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("u");
+    QTest::addColumn<int>("v");
+    QTest::addColumn<uint>("pixel");
+    QTest::newRow("black") << 0 << 0 << 0 << 0xFF008700u;
+    QTest::newRow("halves away from zero") << 128 << 128 << 128 << 0xFF807E81u;
+    QTest::newRow("white") << 255 << 255 << 255 << 0xFFFF75FFu;
+}
+
+void TestImageUtils::yuv2rgbValues() {
+    QFETCH(int, y);
+    QFETCH(int, u);
+    QFETCH(int, v);
+    QFETCH(uint, pixel);
+    QCOMPARE(ImageUtils::yuv2rgb(y, u, v), pixel);
+}
+
+// One 4096 x 4096 frame holds all 2^24 (y, u, v) triples: every chroma sample carries one (u, v)
+// pair and the 64 samples of a pair spread the 256 luma values over their 2 x 2 blocks.
+void TestImageUtils::yuvConversionIsBitExactForEveryTriple() {
+    constexpr int side = 4096;
+    constexpr int chromaSide = side / 2;
+    CameraImage frame;
+    frame.format = ImageFormatGroup::yuv420;
+    frame.width = side;
+    frame.height = side;
+    Plane y{std::vector<std::uint8_t>(std::size_t{side} * side), side, 1, side, side};
+    Plane u{std::vector<std::uint8_t>(std::size_t{chromaSide} * chromaSide), chromaSide, 1,
+            chromaSide, chromaSide};
+    Plane v = u;
+    auto lumaOf = [](int x, int row) {
+        const int sample = (row / 2) * chromaSide + x / 2;
+        return (sample % 64) * 4 + (x % 2) + 2 * (row % 2);
+    };
+    for (int sample = 0; sample < chromaSide * chromaSide; ++sample) {
+        u.bytes[sample] = (sample / 64) % 256;
+        v.bytes[sample] = (sample / 64) / 256;
+    }
+    for (int row = 0; row < side; ++row) {
+        for (int x = 0; x < side; ++x) {
+            y.bytes[std::size_t{side} * row + x] = lumaOf(x, row);
+        }
+    }
+    frame.planes = {std::move(y), std::move(u), std::move(v)};
+
+    const RgbaImage image = ImageUtils::convertYUV420ToImage(frame);
+    for (int row = 0; row < side; ++row) {
+        for (int x = 0; x < side; ++x) {
+            const int sample = (row / 2) * chromaSide + x / 2;
+            const std::uint32_t expected =
+                ImageUtils::yuv2rgb(lumaOf(x, row), (sample / 64) % 256, (sample / 64) / 256);
+            if (image.pixel(x, row) != expected) {
+                QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(x).arg(row)));
+            }
+        }
+    }
+}
+
+void TestImageUtils::paddedRowsGiveTheUnpaddedImage_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("uvPixelStride");
+    QTest::newRow("planar, padded") << 64 << 48 << 24 << 1;
+    QTest::newRow("interleaved chroma, padded") << 64 << 48 << 16 << 2;
+    QTest::newRow("odd size, padded") << 33 << 17 << 7 << 1;
+}
+
+void TestImageUtils::paddedRowsGiveTheUnpaddedImage() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, padding);
+    QFETCH(int, uvPixelStride);
+    RgbaImage picture(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            picture.setPixel(x, y,
+                             0xFF000000u | (x * 7 % 256) | ((y * 5 % 256) << 8) |
+                                 (((x + y) * 3 % 256) << 16));
+        }
+    }
+    const RgbaImage plain = ImageUtils::convertYUV420ToImage(yuv420FromImage(picture, 0));
+    const RgbaImage padded =
+        ImageUtils::convertYUV420ToImage(yuv420FromImage(picture, padding, uvPixelStride));
+    QCOMPARE(padded, plain);
+    // The decoder is the exact yuv2rgb of each pixel's own samples.
+    const CameraImage frame = yuv420FromImage(picture, padding, uvPixelStride);
+    const int x = width - 1, y = height - 1;
+    const std::size_t c =
+        std::size_t(y / 2) * frame.planes[1].bytesPerRow + (x / 2) * uvPixelStride;
+    QCOMPARE(
+        padded.pixel(x, y),
+        ImageUtils::yuv2rgb(frame.planes[0].bytes[std::size_t(y) * frame.planes[0].bytesPerRow + x],
+                            frame.planes[1].bytes[c], frame.planes[2].bytes[c]));
+
+    const RgbaImage bgra = ImageUtils::convertBGRA8888ToImage(bgraFromImage(picture, padding * 4));
+    QCOMPARE(bgra, picture);
+}
+
+void TestImageUtils::bgraKeepsItsColours() {
+    CameraImage frame;
+    frame.format = ImageFormatGroup::bgra8888;
+    frame.width = 2;
+    frame.height = 1;
+    // Pure blue, then pure red, in the frame's B, G, R, A byte order.
+    frame.planes = {Plane{{0xFF, 0, 0, 0xFF, 0, 0, 0xFF, 0x80}, 8, 4, 2, 1}};
+    const auto image = ImageUtils::convertCameraImage(frame);
+    QVERIFY(image);
+    QCOMPARE(image->pixel(0, 0), 0xFFFF0000u); // blue in the third byte
+    QCOMPARE(image->pixel(1, 0), 0x800000FFu);
+    QCOMPARE(image->bytes()[0], std::uint8_t{0});
+    QCOMPARE(image->bytes()[2], std::uint8_t{0xFF});
+}
+
+void TestImageUtils::brokenFramesFail_data() {
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("breakage");
+    QTest::newRow("yuv without chroma pixel stride") << int(ImageFormatGroup::yuv420) << 0;
+    QTest::newRow("yuv with short luma plane") << int(ImageFormatGroup::yuv420) << 1;
+    QTest::newRow("yuv with short chroma plane") << int(ImageFormatGroup::yuv420) << 2;
+    QTest::newRow("yuv without chroma planes") << int(ImageFormatGroup::yuv420) << 3;
+    QTest::newRow("yuv row stride under width") << int(ImageFormatGroup::yuv420) << 4;
+    QTest::newRow("bgra without plane size") << int(ImageFormatGroup::bgra8888) << 0;
+    QTest::newRow("bgra with short plane") << int(ImageFormatGroup::bgra8888) << 1;
+    QTest::newRow("bgra without planes") << int(ImageFormatGroup::bgra8888) << 3;
+}
+
+void TestImageUtils::brokenFramesFail() {
+    QFETCH(int, format);
+    QFETCH(int, breakage);
+    RgbaImage picture(8, 6);
+    CameraImage frame = format == int(ImageFormatGroup::yuv420) ? yuv420FromImage(picture, 2)
+                                                                : bgraFromImage(picture, 0);
+    switch (breakage) {
+    case 0:
+        if (format == int(ImageFormatGroup::yuv420)) {
+            frame.planes[1].bytesPerPixel.reset();
+        } else {
+            frame.planes[0].width.reset();
+        }
+        break;
+    case 1:
+        frame.planes[0].bytes.pop_back();
+        frame.planes[0].bytes.pop_back();
+        frame.planes[0].bytes.pop_back();
+        break;
+    case 2:
+        frame.planes[2].bytes.resize(3);
+        break;
+    case 3:
+        frame.planes.resize(format == int(ImageFormatGroup::yuv420) ? 1 : 0);
+        break;
+    case 4:
+        frame.planes[0].bytesPerRow = 4;
+        break;
+    }
+    QVERIFY_THROWS_EXCEPTION(FrameError, ImageUtils::convertCameraImage(frame));
+}
+
+void TestImageUtils::unsupportedFormatGivesNoImage() {
+    CameraImage frame = yuv420FromImage(RgbaImage(4, 4));
+    frame.format = ImageFormatGroup::nv21;
+    QVERIFY(!ImageUtils::convertCameraImage(frame));
+    QVERIFY(!ImageUtils::uprightImage(frame, {}, Platform::android));
+}
+
+void TestImageUtils::rotation_data() {
+    QTest::addColumn<int>("degrees");
+    QTest::addColumn<int>("turns");
+    QTest::newRow("0") << 0 << 0;
+    QTest::newRow("90") << 90 << 1;
+    QTest::newRow("180") << 180 << 2;
+    QTest::newRow("270") << 270 << 3;
+    QTest::newRow("-90") << -90 << 3;
+    QTest::newRow("450") << 450 << 1;
+}
+
+void TestImageUtils::rotation() {
+    QFETCH(int, degrees);
+    QFETCH(int, turns);
+    const RgbaImage source = numbered(37, 70); // more than one tile, uneven edges
+    RgbaImage expected = source;
+    for (int t = 0; t < turns; ++t) {
+        // A clockwise quarter turn of W x H: pixel (x, y) is the source pixel (y, H - 1 - x).
+        RgbaImage turned(expected.height(), expected.width());
+        for (int y = 0; y < turned.height(); ++y) {
+            for (int x = 0; x < turned.width(); ++x) {
+                turned.setPixel(x, y, expected.pixel(y, expected.height() - 1 - x));
+            }
+        }
+        expected = turned;
+    }
+    QCOMPARE(ImageUtils::rotateClockwise(source, degrees), expected);
+}
+
+void TestImageUtils::uprightOnlyOnAndroid() {
+    const RgbaImage source = numbered(4, 2);
+    CameraDescription camera{"front", CameraLensDirection::front, 270};
+    QCOMPARE(ImageUtils::upright(source, camera, Platform::ios), source);
+    const RgbaImage turned = ImageUtils::upright(source, camera, Platform::android);
+    QCOMPARE(turned, ImageUtils::rotateClockwise(source, 270));
+    QCOMPARE(turned.width(), 2);
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument, ImageUtils::rotateClockwise(source, 45));
+}
+
+void TestImageUtils::crop_data() {
+    QTest::addColumn<Size>("screen");
+    QTest::addColumn<MaskView>("mask");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("image wider than the screen")
+        << Size{360, 800} << MaskView{16, 210, 328, 228} << QRect(98, 336, 525, 365);
+    QTest::newRow("image taller than the screen")
+        << Size{400, 300} << MaskView{100, 0, 200, 300} << QRect(180, 370, 360, 540);
+    QTest::newRow("frame past the left and bottom edges")
+        << Size{360, 800} << MaskView{-200, 700, 328, 400} << QRect(0, 1120, 525, 160);
+    QTest::newRow("frame past the right edge")
+        << Size{360, 800} << MaskView{400, 0, 100, 100} << QRect(712, 0, 8, 160);
+    QTest::newRow("negative width")
+        << Size{360, 800} << MaskView{16, 210, -5, 228} << QRect(98, 336, 0, 365);
+}
+
+void TestImageUtils::crop() {
+    QFETCH(Size, screen);
+    QFETCH(MaskView, mask);
+    QFETCH(QRect, expected);
+    const RgbaImage image = numbered(720, 1280);
+    const RgbaImage cropped = ImageUtils::cropImage(image, config(screen, mask));
+    QCOMPARE(cropped.width(), expected.width());
+    QCOMPARE(cropped.height(), expected.height());
+    if (!cropped.isEmpty()) {
+        QCOMPARE(cropped.pixel(0, 0), image.pixel(expected.x(), expected.y()));
+        QCOMPARE(cropped.pixel(cropped.width() - 1, cropped.height() - 1),
+                 image.pixel(expected.right(), expected.bottom()));
+    }
+}
+
+QTEST_APPLESS_MAIN(TestImageUtils)
+#include "tst_image_utils.moc"
