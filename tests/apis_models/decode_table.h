@@ -79,7 +79,7 @@ inline std::string firstDifference(const Json& expected, const Json& actual,
 }
 
 // Runs one row of a decoding table. `expected` is either "fails at <key path>" or a JSON object
-// that the decoded model, described as JSON, must contain.
+// (inline or "@fixture") that the decoded model, described as JSON, must contain.
 template <class Describe>
 void checkDecoding(Describe describe, const QByteArray& input, const QByteArray& expected) {
     static const QByteArray failsAt = "fails at ";
@@ -101,7 +101,7 @@ void checkDecoding(Describe describe, const QByteArray& input, const QByteArray&
     } catch (const DecodeError& error) {
         QFAIL(error.what());
     }
-    const auto diff = firstDifference(Json::parse(expected.toStdString()), decoded);
+    const auto diff = firstDifference(parseInput(expected), decoded);
     if (!diff.empty())
         QFAIL(diff.c_str());
 }

@@ -4,4 +4,45 @@ list(APPEND EKYC_CORE_SOURCES
     apis/models/json_fields.cpp
     apis/models/base_response_model.h
     apis/models/base_response_model.cpp
+    apis/models/request/four_point_one_request_model.h
+    apis/models/request/four_point_one_request_model.cpp
+    apis/models/request/four_point_two_request_model.h
+    apis/models/request/four_point_two_request_model.cpp
+    apis/models/request/search_special_account_request_model.h
+    apis/models/request/search_special_account_request_model.cpp
+    apis/models/request/select_special_account_request_model.h
+    apis/models/request/select_special_account_request_model.cpp
+    apis/models/request/step_four_otp_confirm_request_model.h
+    apis/models/request/step_four_otp_confirm_request_model.cpp
+    apis/models/request/step_one_confirm_otp_request_model.h
+    apis/models/request/step_one_confirm_otp_request_model.cpp
+    apis/models/request/step_one_request_model.h
+    apis/models/request/step_one_request_model.cpp
+    apis/models/response/capture_back_response_model.h
+    apis/models/response/capture_back_response_model.cpp
+    apis/models/response/capture_front_response_model.h
+    apis/models/response/capture_front_response_model.cpp
+    apis/models/response/capture_liveness_response_model.h
+    apis/models/response/capture_liveness_response_model.cpp
+    apis/models/response/card_info_response_model.h
+    apis/models/response/card_info_response_model.cpp
+    apis/models/response/dao_response_model.h
+    apis/models/response/dao_response_model.cpp
+    apis/models/response/finish_response_model.h
+    apis/models/response/finish_response_model.cpp
+    apis/models/response/lead_info_response_model.h
+    apis/models/response/lead_info_response_model.cpp
+    apis/models/response/lead_info_response_model41.h
+    apis/models/response/lead_info_response_model41.cpp
+    apis/models/response/province_response_model.h
+    apis/models/response/province_response_model.cpp
+    apis/models/response/search_special_account_response_model.h
+    apis/models/response/search_special_account_response_model.cpp
+    apis/models/response/select_account_response_model.h
+    apis/models/response/select_account_response_model.cpp
+    apis/models/response/step_one_confirm_otp_response_model.h
+    apis/models/response/step_one_confirm_otp_response_model.cpp
+    apis/models/response/step_one_response_model.h
+    apis/models/response/step_one_response_model.cpp
+    apis/models/response/step_two_un_select_special_account_response_modal.h
 )
