@@ -1,12 +1,13 @@
 #include "main/state_objects.h"
 
 #include "main/app_scope.h"
+#include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
 namespace ekyc {
 
 void declareStateObjects(AppScope& scope) {
     // Outermost first; each step's state object joins this list when its step is built.
-    (void)scope;
+    scope.declare<FeeDetailModalNotifier>();
 }
 
 } // namespace ekyc

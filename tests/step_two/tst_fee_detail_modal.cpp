@@ -1,0 +1,62 @@
+#include "main/app_scope.h"
+#include "step_two/fee_modal/fee_detail_modal_notifier.h"
+#include "test_module.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace ekyc;
+
+class TestFeeDetailModal : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { AppScope::instance().reset(); }
+
+    void rowsAreTheFixedTable() {
+        auto* notifier = AppScope::instance().get<FeeDetailModalNotifier>();
+        QVERIFY(notifier->lstFeeDetailModel().isEmpty());
+        QSignalSpy changed(notifier, &FeeDetailModalNotifier::changed);
+        notifier->initLstFeeDetailModel();
+        QCOMPARE(changed.count(), 1);
+
+        const QList<FeeDetailModel>& rows = notifier->lstFeeDetailModel();
+        QCOMPARE(rows.size(), 4);
+        const QStringList descriptions{"7-9 ký tự", "10- 12 ký tự", "13-15 ký tự", "3- 6 ký tự"};
+        const QStringList fees{"12-300 triệu", "0-180 triệu", "0-120 triệu", "50-300 tr"};
+        const QList<int> exampleLines{4, 4, 3, 1};
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(rows[i].index, i + 1);
+            QCOMPARE(rows[i].packageNameDescription, descriptions[i]);
+            QCOMPARE(rows[i].fee, fees[i]);
+            QVERIFY(rows[i].packageName.isEmpty());
+            QVERIFY(rows[i].feeOrigional.isEmpty());
+            QCOMPARE(rows[i].example.split(u'\n').size(), exampleLines[i]);
+        }
+        QCOMPARE(rows[0].example, "Miễn phí số ngày sinh\n12121996\n2828282\n666555666");
+        QVERIFY(rows[1].example.startsWith("Miễn phí số điện thoại\n"));
+        QVERIFY(QRegularExpression("^0[1-9][0-9]{8}$")
+                    .match(rows[1].example.split(u'\n')[1])
+                    .hasMatch());
+        QCOMPARE(rows[2].example, "3333888333888\n66668888666888\n999999123456789");
+        QCOMPARE(rows[3].example, "668, 7779, 88688");
+
+        // A second opening rebuilds the same rows.
+        notifier->initLstFeeDetailModel();
+        QCOMPARE(notifier->lstFeeDetailModel(), rows);
+        QCOMPARE(changed.count(), 2);
+    }
+
+    void rowJsonKeepsKeyOrder() {
+        auto* notifier = AppScope::instance().get<FeeDetailModalNotifier>();
+        notifier->initLstFeeDetailModel();
+        QCOMPARE(QString::fromStdString(notifier->lstFeeDetailModel()[3].toJson().dump()),
+                 "{\"index\":4,\"packageName\":\"\",\"packageNameDescription\":\"3- 6 ký "
+                 "tự\",\"fee\":\"50-300 tr\",\"feeOrigional\":\"\",\"example\":\"668, 7779, "
+                 "88688\"}");
+    }
+};
+
+QTEST_MAIN(TestFeeDetailModal)
+#include "tst_fee_detail_modal.moc"
