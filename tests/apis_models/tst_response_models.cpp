@@ -125,6 +125,7 @@ private slots:
     void encodingKeyOrder_data();
     void encodingKeyOrder();
     void finalResultText();
+    void errorNamesKeyPathAndFault();
 };
 
 void TestResponseModels::answerBody_data() {
@@ -495,6 +496,19 @@ void TestResponseModels::finalResultText() {
                      R"(\"accountNumberTransactionId\":\"\",\"sessionId\":\"\",)"
                      R"(\"fullName\":\"Nguyễn \\\"An\\\"\",\"cardName\":\"C:\\\\card\",)"
                      R"(\"addressBranch\":\"\",\"addressReceiveCard\":\"\"}"})"));
+}
+
+void TestResponseModels::errorNamesKeyPathAndFault() {
+    try {
+        decodeAnswer<SearchSpecialAccountResponseModel>(
+            R"({"status":"S","code":"","message":"","path":"","requestId":"",)"
+            R"("data":{"vip9":[{},{"vatAmount":0}]}})");
+        QFAIL("decoded a vatAmount written as 0");
+    } catch (const DecodeError& error) {
+        QCOMPARE(QString::fromUtf8(error.what()),
+                 R"("data.vip9[1].vatAmount": expected a real number, found an integer)");
+        QCOMPARE(error.reason(), "expected a real number, found an integer");
+    }
 }
 
 QTEST_APPLESS_MAIN(TestResponseModels)
