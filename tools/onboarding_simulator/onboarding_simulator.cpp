@@ -32,7 +32,9 @@ QByteArray methodName(QHttpServerRequest::Method method) {
     }
 }
 
-QString routeOf(const QString& path) {
+QString routeOf(QString path) {
+    if (const qsizetype query = path.indexOf(u'?'); query >= 0)
+        path.truncate(query); // a scripted path may carry its query
     qsizetype start = 0;
     while (start < path.size() && path.at(start) == u'/')
         ++start;

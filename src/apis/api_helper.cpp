@@ -1,0 +1,282 @@
+#include "apis/api_helper.h"
+
+#include "apis/api_error.h"
+#include "apis/models/base_response_model.h"
+#include "apis/service_config.h"
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "helpers/console.h"
+#include "helpers/toast_helper.h"
+#include "platform/platform_info.h"
+#include "platform/timers.h"
+
+#include <QFile>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+
+#include <qcoro/qcoronetworkreply.h>
+
+namespace ekyc {
+
+namespace {
+
+const QString kJsonType = QStringLiteral("application/json");
+const QString kMultipartType = QStringLiteral("multipart/form-data");
+const QString kVideoPath = QStringLiteral("user-api/lead-auth/private/api/pid/liveness");
+
+enum class Log { Answer, RequestOnly };
+
+// One HTTP client per request, closed when the request is done. The coroutine resumes from
+// inside the reply's finished signal, so the client (and with it the reply) is deleted later,
+// not while that signal is still being delivered.
+class Client {
+public:
+    Client() = default;
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client() { m_manager->deleteLater(); }
+    QNetworkAccessManager* operator->() const { return m_manager; }
+    QNetworkAccessManager* get() const { return m_manager; }
+
+private:
+    QNetworkAccessManager* m_manager = new QNetworkAccessManager;
+};
+
+QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
+    QNetworkRequest request{QUrl(url)};
+    for (const auto& [name, value] : headers) {
+        // An empty value is still sent (a null one would drop the header).
+        QByteArray bytes = value.toUtf8();
+        if (bytes.isNull())
+            bytes = QByteArray("");
+        request.setRawHeader(name.toUtf8(), bytes);
+    }
+    request.setSslConfiguration(ServiceConfig::sslConfiguration());
+    return request;
+}
+
+// An HTTP status with a body is an answer; anything short of one is a transport failure.
+bool isTransportFailure(QNetworkReply::NetworkError error) {
+    if (error == QNetworkReply::NoError)
+        return false;
+    const bool contentError =
+        error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
+    const bool serverError =
+        error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
+    return !contentError && !serverError;
+}
+
+// The time-out of one request. It runs on the module's timers and restarts whenever bytes
+// move, so a slow upload that keeps sending is not cut off.
+class Deadline {
+public:
+    Deadline(QNetworkReply* reply, int milliseconds)
+        : m_reply(reply)
+        , m_milliseconds(milliseconds) {
+        arm();
+        m_progress[0] =
+            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this] { arm(); });
+        m_progress[1] =
+            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this] { arm(); });
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+    ~Deadline() {
+        m_timer.cancel();
+        QObject::disconnect(m_progress[0]);
+        QObject::disconnect(m_progress[1]);
+    }
+
+    bool expired() const { return *m_expired; }
+    int milliseconds() const { return m_milliseconds; }
+
+private:
+    void arm() {
+        m_timer.cancel();
+        m_timer =
+            Timers::current().singleShot(m_milliseconds, [reply = m_reply, expired = m_expired] {
+                if (reply && reply->isRunning()) {
+                    *expired = true;
+                    reply->abort();
+                }
+            });
+    }
+
+    QPointer<QNetworkReply> m_reply;
+    int m_milliseconds;
+    std::shared_ptr<bool> m_expired = std::make_shared<bool>(false);
+    TimerHandle m_timer;
+    QMetaObject::Connection m_progress[2];
+};
+
+// The answer of a finished reply, or the transport failure that ended it.
+HttpAnswer answerOf(QNetworkReply* reply, const Deadline& deadline) {
+    if (deadline.expired()) {
+        throw TransportError(QNetworkReply::TimeoutError,
+                             QStringLiteral("No answer within %1 ms from %2")
+                                 .arg(deadline.milliseconds())
+                                 .arg(reply->url().toString()));
+    }
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (isTransportFailure(reply->error()) || !status.isValid())
+        throw TransportError(reply->error(), reply->errorString());
+    return HttpAnswer{status.toInt(), reply->readAll(), reply->rawHeaderPairs()};
+}
+
+// Waits for the whole answer. Everything that builds temporaries stays outside the
+// co_await expression (GCC 12 mishandles temporaries there).
+QCoro::Task<HttpAnswer> finish(QNetworkReply* reply, int timeoutMs) {
+    Deadline deadline(reply, timeoutMs);
+    co_await reply;
+    co_return answerOf(reply, deadline);
+}
+
+QNetworkReply* startUpload(QNetworkAccessManager* manager, const QString& url, HeaderList headers,
+                           const QString& filePath, const QString& fileName,
+                           const QString& mediaType) {
+    QFile file(filePath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw UploadFileError(
+            QStringLiteral("Cannot read %1: %2").arg(filePath, file.errorString()));
+    QHttpPart part;
+    part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                   QStringLiteral("form-data; name=\"file\"; filename=\"%1\"").arg(fileName));
+    part.setHeader(QNetworkRequest::ContentTypeHeader, mediaType);
+    part.setBody(file.readAll());
+
+    auto* multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType, manager);
+    multipart->append(part);
+    for (auto& [name, value] : headers) {
+        if (name == QLatin1String("Content-Type"))
+            value += QStringLiteral("; boundary=") + QString::fromLatin1(multipart->boundary());
+    }
+    return manager->post(makeRequest(url, headers), multipart);
+}
+
+QCoro::Task<HttpAnswer> sendGet(QString url, HeaderList headers, Log log) {
+    Console::print(QStringLiteral("API_REQUEST: ") + url);
+    Client client;
+    QNetworkReply* reply = client->get(makeRequest(url, headers));
+    const HttpAnswer answer = co_await finish(reply, ServiceConfig::jsonTimeoutMs());
+    if (log == Log::Answer)
+        Console::print(QStringLiteral("API_RESPONSE: ") + answer.text());
+    const auto envelope = BaseResponseModel::fromJson(parseJsonObject(answer.body));
+    if (envelope.status == QLatin1String("FAIL"))
+        ToastHelper::showError(envelope.message);
+    co_return answer;
+}
+
+QCoro::Task<HttpAnswer> sendPost(QString url, HeaderList headers, std::optional<QString> body) {
+    Console::print(QStringLiteral("API_REQUEST: ") + url);
+    if (body)
+        Console::print(QStringLiteral("API_REQUEST: ") + *body);
+    Client client;
+    const QByteArray payload = body ? body->toUtf8() : QByteArray();
+    QNetworkReply* reply = client->post(makeRequest(url, headers), payload);
+    const HttpAnswer answer = co_await finish(reply, ServiceConfig::jsonTimeoutMs());
+    // The envelope is read before the status: a body that is no envelope (a proxy's error
+    // page) fails the call without a toast, whatever its status.
+    const auto envelope = BaseResponseModel::fromJson(parseJsonObject(answer.body));
+    Console::print(QStringLiteral("API_RESPONSE: ") + answer.text());
+    Console::print(QStringLiteral("API_RESPONSE: ") + envelope.message);
+    if (answer.statusCode != 200)
+        ToastHelper::showError(ApiHelper::genericErrorText());
+    else if (envelope.status == QLatin1String("FAIL"))
+        ToastHelper::showError(envelope.message);
+    co_return answer;
+}
+
+QCoro::Task<HttpAnswer> sendFile(QString url, HeaderList headers, QString filePath,
+                                 QString fileName, QString mediaType) {
+    Client client;
+    QNetworkReply* reply = startUpload(client.get(), url, headers, filePath, fileName, mediaType);
+    const HttpAnswer answer = co_await finish(reply, ServiceConfig::uploadTimeoutMs());
+    Console::print(QStringLiteral("API_RESPONSE: ") + answer.text());
+    if (answer.statusCode != 200)
+        ToastHelper::showError(ApiHelper::genericErrorText());
+    co_return answer;
+}
+
+} // namespace
+
+QByteArray HttpAnswer::header(const QByteArray& name) const {
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return {};
+}
+
+QString ApiHelper::genericErrorText() {
+    return QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
+}
+
+QString ApiHelper::clientId() {
+    return PlatformInfo::current().isIOS() ? QStringLiteral("MOBILE_DAX/ios")
+                                           : QStringLiteral("MOBILE_DAX/android");
+}
+
+QString ApiHelper::getUrl() const {
+    return ServiceConfig::baseUrl(AppConfig::instance().env().value_or(QString()));
+}
+
+QString ApiHelper::getJWT() const {
+    return AppData::instance().getValue(QStringLiteral("JWT")).value_or(QString());
+}
+
+HeaderList ApiHelper::headers(const QString& contentType) const {
+    const AppConfig& config = AppConfig::instance();
+    const QString token = getJWT();
+    HeaderList list{{QStringLiteral("Content-Type"), contentType},
+                    {QStringLiteral("clientId"), clientId()},
+                    {QStringLiteral("partnerCode"), config.partnerCode().value_or(QString())},
+                    {QStringLiteral("campaignCode"), config.campaignId().value_or(QString())}};
+    const QPair<QString, QString> deviceType{
+        QStringLiteral("deviceType"), config.deviceType().value_or(QStringLiteral("MOBILE"))};
+    // Without a token "deviceType" goes last.
+    if (!token.isEmpty())
+        list.append(deviceType);
+    list.append({QStringLiteral("lang"), QStringLiteral("vi")});
+    list.append({QStringLiteral("channel"), QStringLiteral("SDK")});
+    if (token.isEmpty())
+        list.append(deviceType);
+    else
+        list.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
+    return list;
+}
+
+HeaderList ApiHelper::getHeader() const {
+    return headers(kJsonType);
+}
+
+HeaderList ApiHelper::getHeaderFileUPload() const {
+    return headers(kMultipartType);
+}
+
+QCoro::Task<HttpAnswer> ApiHelper::get(const QString& path) const {
+    return sendGet(getUrl() + path, getHeader(), Log::Answer);
+}
+
+QCoro::Task<HttpAnswer> ApiHelper::getNoLog(const QString& path) const {
+    return sendGet(getUrl() + path, getHeader(), Log::RequestOnly);
+}
+
+QCoro::Task<HttpAnswer> ApiHelper::post(const QString& path,
+                                        const std::optional<QString>& body) const {
+    return sendPost(getUrl() + path, getHeader(), body);
+}
+
+QCoro::Task<HttpAnswer> ApiHelper::upload(const QString& path, const QString& filePath,
+                                          const QString& name) const {
+    return sendFile(getUrl() + path, getHeaderFileUPload(), filePath,
+                    name + QStringLiteral(".jpeg"), QStringLiteral("file/jpeg"));
+}
+
+QCoro::Task<HttpAnswer> ApiHelper::uploadVideo(const QString& filePath) const {
+    return sendFile(getUrl() + kVideoPath, getHeaderFileUPload(), filePath,
+                    QStringLiteral("liveness.mp4"), QStringLiteral("file/mp4"));
+}
+
+} // namespace ekyc

@@ -1,0 +1,405 @@
+#include "apis/api_error.h"
+#include "apis/api_helper.h"
+#include "apis/models/json_fields.h"
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "service_fixture.h"
+#include "test_module.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace ekyc;
+using ekyc::test::await;
+using ekyc::test::awaitFailure;
+
+namespace {
+
+const QString kRegister = QStringLiteral("user-api/lead-auth/public/api/register");
+const QString kProvinces = QStringLiteral("user-api/static/province/find-all?hasBranch=true");
+const QString kFront = QStringLiteral("user-api/lead-auth/private/api/pid/front");
+const QString kRegisterBody =
+    QStringLiteral(R"({"phone":"0912345678","pid":"012345678901","channel":"MOBILE_DAX/android",)"
+                   R"("partnerCode":""})");
+
+QStringList describe(const QList<QPair<QString, bool>>& toasts) {
+    QStringList result;
+    for (const auto& [message, error] : toasts)
+        result.append((error ? QStringLiteral("red: ") : QStringLiteral("normal: ")) + message);
+    return result;
+}
+
+QStringList describe(const HeaderList& headers) {
+    QStringList result;
+    for (const auto& [name, value] : headers)
+        result.append(name + QStringLiteral(": ") + value);
+    return result;
+}
+
+} // namespace
+
+class TestApiHelper : public QObject {
+    Q_OBJECT
+
+    test::ServiceFixture m_service;
+
+    QString writeFile(QTemporaryDir& dir, const QByteArray& bytes) {
+        const QString path = dir.filePath(QStringLiteral("capture.bin"));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    }
+
+private slots:
+    void initTestCase() { m_service.start(); }
+    void init() { m_service.trust(); }
+    void cleanupTestCase() { m_service.stop(); }
+
+    void environmentSelectsTheBaseAddress_data() {
+        QTest::addColumn<std::optional<QString>>("env");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("absent") << std::optional<QString>() << "prod";
+        QTest::newRow("empty") << std::optional<QString>(QString()) << "prod";
+        QTest::newRow("dev") << std::optional<QString>("dev") << "dev";
+        QTest::newRow("pilot") << std::optional<QString>("pilot") << "pilot";
+        QTest::newRow("prod") << std::optional<QString>("prod") << "prod";
+        QTest::newRow("Dev") << std::optional<QString>("Dev") << "prod";
+        QTest::newRow("leading blank") << std::optional<QString>(" dev") << "prod";
+        QTest::newRow("trailing blank") << std::optional<QString>("pilot ") << "prod";
+        QTest::newRow("PILOT") << std::optional<QString>("PILOT") << "prod";
+        QTest::newRow("other") << std::optional<QString>("staging") << "prod";
+    }
+    void environmentSelectsTheBaseAddress() {
+        QFETCH(std::optional<QString>, env);
+        QFETCH(QString, service);
+        test::TestModule module;
+        const QString base = m_service.base();
+        ServiceConfig::setService({base + "dev/", base + "pilot/", base + "prod/"},
+                                  {m_service.certs().caCertificate});
+        AppConfig::instance().setConfig({}, {}, {}, {}, {}, {}, {}, env);
+
+        QCOMPARE(ApiHelper().getUrl(), base + service + "/");
+        await(ApiHelper().getNoLog(QStringLiteral("user-api/static/province/find-all")));
+        QCOMPARE(m_service.sim().requests().last().path,
+                 "/" + service + "/user-api/static/province/find-all");
+    }
+
+    void serviceAddressesMustBeHttps() {
+        const auto before = ServiceConfig::addresses().production;
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            ServiceConfig::setService(
+                {"https://a.example/", "https://b.example/", "http://c.example/"}));
+        QVERIFY_THROWS_EXCEPTION(
+            std::invalid_argument,
+            ServiceConfig::setService(
+                {"https://a.example/", "https://b.example/", "https://c.example/api"}));
+        QCOMPARE(ServiceConfig::addresses().production, before);
+        const auto builtIn = ServiceConfig::builtInAddresses();
+        for (const QString& address : {builtIn.test, builtIn.pilot, builtIn.production})
+            QVERIFY(address.startsWith("https://") && address.endsWith("/"));
+    }
+
+    void headersInTheirOrder_data() {
+        QTest::addColumn<bool>("hostSettings");
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("ios");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no settings, no token") << false << QString() << false
+                                               << QStringList{"Content-Type: application/json",
+                                                              "clientId: MOBILE_DAX/android",
+                                                              "partnerCode: ",
+                                                              "campaignCode: ",
+                                                              "lang: vi",
+                                                              "channel: SDK",
+                                                              "deviceType: MOBILE"};
+        QTest::newRow("settings and token on iOS") << true << QStringLiteral("tok.en") << true
+                                                   << QStringList{"Content-Type: application/json",
+                                                                  "clientId: MOBILE_DAX/ios",
+                                                                  "partnerCode: PARTNER",
+                                                                  "campaignCode: CAMP",
+                                                                  "deviceType: TABLET",
+                                                                  "lang: vi",
+                                                                  "channel: SDK",
+                                                                  "Authorization: Bearer tok.en"};
+    }
+    void headersInTheirOrder() {
+        QFETCH(bool, hostSettings);
+        QFETCH(QString, token);
+        QFETCH(bool, ios);
+        QFETCH(QStringList, expected);
+        test::TestModule module;
+        module.platform().setIOS(ios);
+        if (hostSettings)
+            AppConfig::instance().setConfig({}, {}, "TABLET", "PARTNER", {}, "CAMP", {}, {});
+        if (!token.isEmpty())
+            AppData::instance().setValue("JWT", token);
+
+        QCOMPARE(ApiHelper().getJWT(), token);
+        QCOMPARE(describe(ApiHelper().getHeader()), expected);
+        QStringList upload = expected;
+        upload[0] = "Content-Type: multipart/form-data";
+        QCOMPARE(describe(ApiHelper().getHeaderFileUPload()), upload);
+
+        // As the service receives them: the same headers, in the same order.
+        await(ApiHelper().post(kRegister, kRegisterBody));
+        QStringList received;
+        for (const auto& [name, value] : m_service.sim().requests().last().headers) {
+            if (expected.contains(QString::fromUtf8(name + ": " + value)))
+                received.append(QString::fromUtf8(name + ": " + value));
+        }
+        QCOMPARE(received, expected);
+    }
+
+    // The toasts of the service client, and whether the call fails, by answer.
+    void toastsByAnswer_data() {
+        QTest::addColumn<bool>("isPost");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("failMessage");
+        QTest::addColumn<QByteArray>("rawBody");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::addColumn<bool>("fails");
+        const QString generic = "red: Đã có lỗi xảy ra vui lòng thử lại sau";
+        QTest::newRow("post 200 success")
+            << true << 200 << "" << QByteArray() << QStringList{} << false;
+        QTest::newRow("post 200 FAIL") << true << 200 << "Sai thông tin" << QByteArray()
+                                       << QStringList{"red: Sai thông tin"} << false;
+        QTest::newRow("post 500 FAIL")
+            << true << 500 << "Sai thông tin" << QByteArray() << QStringList{generic} << false;
+        QTest::newRow("post 404 success")
+            << true << 404 << "" << QByteArray() << QStringList{generic} << false;
+        QTest::newRow("post HTML error page")
+            << true << 502 << "" << QByteArray("<html><body>Bad gateway</body></html>")
+            << QStringList{} << true;
+        QTest::newRow("post empty body")
+            << true << 200 << "" << QByteArray("") << QStringList{} << true;
+        QTest::newRow("get 404 success")
+            << false << 404 << "" << QByteArray() << QStringList{} << false;
+        QTest::newRow("get 200 FAIL") << false << 200 << "Không có dữ liệu" << QByteArray()
+                                      << QStringList{"red: Không có dữ liệu"} << false;
+        QTest::newRow("get 500 FAIL") << false << 500 << "Không có dữ liệu" << QByteArray()
+                                      << QStringList{"red: Không có dữ liệu"} << false;
+        QTest::newRow("get HTML page")
+            << false << 200 << "" << QByteArray("<html></html>") << QStringList{} << true;
+        QTest::newRow("get JSON list")
+            << false << 200 << "" << QByteArray("[1,2]") << QStringList{} << true;
+    }
+    void toastsByAnswer() {
+        QFETCH(bool, isPost);
+        QFETCH(int, status);
+        QFETCH(QString, failMessage);
+        QFETCH(QByteArray, rawBody);
+        QFETCH(QStringList, toasts);
+        QFETCH(bool, fails);
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.httpStatus = status;
+        if (!failMessage.isEmpty())
+            reply.failMessage = failMessage;
+        if (!rawBody.isNull())
+            reply.rawBody = rawBody;
+        const QString path = isPost ? kRegister : kProvinces;
+        m_service.sim().script(path, reply);
+
+        auto call = isPost ? ApiHelper().post(path, kRegisterBody) : ApiHelper().get(path);
+        if (fails) {
+            awaitFailure<DecodeError>(std::move(call));
+        } else {
+            const HttpAnswer answer = await(std::move(call));
+            QCOMPARE(answer.statusCode, status);
+            QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+        }
+        QCOMPARE(describe(module.toasts()), toasts);
+    }
+
+    void consoleLines() {
+        test::TestModule module;
+        const QString url = m_service.base() + kRegister;
+        await(ApiHelper().post(kRegister, kRegisterBody));
+        QCOMPARE(module.lines().size(), 4);
+        QCOMPARE(module.lines()[0], "API_REQUEST: " + url);
+        QCOMPARE(module.lines()[1], "API_REQUEST: " + kRegisterBody);
+        QVERIFY(
+            module.lines()[2].startsWith(R"(API_RESPONSE: {"status":"SUCCESS","code":"LEAD-01")"));
+        QCOMPARE(module.lines()[3], "API_RESPONSE: Mã OTP đã được gửi");
+
+        // Without a body only the address is printed before sending.
+        module.clearLines();
+        await(ApiHelper().post(QStringLiteral("user-api/lead-auth/private/api/registerOTP")));
+        QCOMPARE(module.lines().size(), 3);
+        QVERIFY(m_service.sim().requests().last().body.isEmpty());
+
+        module.clearLines();
+        await(ApiHelper().getNoLog(kProvinces));
+        QCOMPARE(module.lines(), QStringList{"API_REQUEST: " + m_service.base() + kProvinces});
+        module.clearLines();
+        await(ApiHelper().get(kProvinces));
+        QCOMPARE(module.lines().size(), 2);
+        QVERIFY(module.lines()[1].startsWith("API_RESPONSE: {\"status\":\"SUCCESS\""));
+    }
+
+    void secretsAreMaskedOnTheConsole() {
+        test::TestModule module;
+        // A lead that gets its token straight from the register answer.
+        m_service.sim().presetLead({"0912345678", "012345678901", "", "NORMAL", "LEAD-00"});
+        const HttpAnswer answer = await(ApiHelper().post(kRegister, kRegisterBody));
+        const QString jwt =
+            QString::fromStdString(parseJsonObject(answer.body)["data"]["jwt"].get<std::string>());
+        QVERIFY(!jwt.isEmpty());
+        const QString body =
+            QStringLiteral(R"({"phone":"0912345678","pid":"012345678901","channel":"x",)"
+                           R"("sessionToConfirmed":"s3ss10n","otp":"654321","partnerCode":""})");
+        await(ApiHelper().post(QStringLiteral("/user-api/lead-auth/public/api/confirmOTP"), body));
+
+        const QString all = module.lines().join('\n');
+        for (const QString& secret : {jwt, QStringLiteral("s3ss10n"), QStringLiteral("654321")})
+            QVERIFY2(!all.contains(secret), qPrintable(secret));
+        QVERIFY(all.contains(R"("jwt":"***")"));
+        QVERIFY(all.contains(R"("otp":"***")"));
+        QVERIFY(all.contains(R"("phone":"0912345678")"));
+    }
+
+    // The two paths that begin with "/" give two slashes after the host part. Qt's client
+    // collapses them on the wire; the address the module builds and prints keeps them.
+    void leadingSlashGivesTwoSlashes() {
+        test::TestModule module;
+        const QString path = QStringLiteral("/user-api/lead-auth/public/api/confirmOTP");
+        const HttpAnswer answer = await(ApiHelper().post(path, QStringLiteral("{}")));
+        QCOMPARE(module.lines().first(),
+                 "API_REQUEST: https://127.0.0.1:" + QString::number(m_service.sim().port()) +
+                     "//user-api/lead-auth/public/api/confirmOTP");
+        QCOMPARE(answer.statusCode, 200); // the service answered its confirmation path
+        QVERIFY(m_service.sim().requests().last().path.endsWith(
+            "user-api/lead-auth/public/api/confirmOTP"));
+    }
+
+    void multipartBodiesAsReceived_data() {
+        QTest::addColumn<bool>("video");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("fileName");
+        QTest::addColumn<QByteArray>("mediaType");
+        QTest::newRow("front") << false << kFront << "front" << QByteArray("front.jpeg")
+                               << QByteArray("file/jpeg");
+        QTest::newRow("back") << false << "user-api/lead-auth/private/api/pid/back"
+                              << "back" << QByteArray("back.jpeg") << QByteArray("file/jpeg");
+        QTest::newRow("video") << true << "user-api/lead-auth/private/api/pid/liveness"
+                               << "" << QByteArray("liveness.mp4") << QByteArray("file/mp4");
+    }
+    void multipartBodiesAsReceived() {
+        QFETCH(bool, video);
+        QFETCH(QString, path);
+        QFETCH(QString, name);
+        QFETCH(QByteArray, fileName);
+        QFETCH(QByteArray, mediaType);
+        test::TestModule module;
+        AppData::instance().setValue(
+            "JWT",
+            m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
+        QTemporaryDir dir;
+        QByteArray bytes("\xff\xd8\xff\xe0 picture \r\n--not-a-boundary\r\n\x00\x01 end", 44);
+        const QString file = writeFile(dir, bytes);
+
+        const HttpAnswer answer =
+            await(video ? ApiHelper().uploadVideo(file) : ApiHelper().upload(path, file, name));
+        QCOMPARE(answer.statusCode, 200);
+        QVERIFY(answer.text().contains("\"status\":\"SUCCESS\""));
+        const sim::ReceivedUpload& upload = m_service.sim().uploads().last();
+        QCOMPARE(upload.path, path);
+        QCOMPARE(upload.partCount, 1);
+        QCOMPARE(upload.fieldName, QByteArray("file"));
+        QCOMPARE(upload.fileName, fileName);
+        QCOMPARE(upload.contentType, mediaType);
+        QCOMPARE(upload.bytes, bytes);
+        const sim::ReceivedRequest& request = m_service.sim().requests().last();
+        QCOMPARE(request.headers.value(1).first, QByteArray("Content-Type"));
+        QVERIFY(request.header("Content-Type").startsWith("multipart/form-data; boundary="));
+        // No request line; the answer is printed.
+        QCOMPARE(module.lines().size(), 1);
+        QVERIFY(module.lines().first().startsWith("API_RESPONSE: {"));
+        QVERIFY(module.toasts().isEmpty());
+    }
+
+    void uploadAnsweredWithAnErrorStatus() {
+        test::TestModule module;
+        AppData::instance().setValue(
+            "JWT",
+            m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "jpeg");
+        sim::ScriptedReply reply;
+        reply.httpStatus = 502;
+        reply.rawBody = "<html>Bad gateway</html>";
+        m_service.sim().script(kFront, reply);
+        const HttpAnswer answer = await(ApiHelper().upload(kFront, file, "front"));
+        QCOMPARE(answer.statusCode, 502);
+        QCOMPARE(answer.body, QByteArray("<html>Bad gateway</html>"));
+        QCOMPARE(describe(module.toasts()),
+                 QStringList{"red: Đã có lỗi xảy ra vui lòng thử lại sau"});
+
+        const auto missing = awaitFailure<UploadFileError>(
+            ApiHelper().upload(kFront, dir.filePath("none.jpg"), "front"));
+        QVERIFY(QString::fromUtf8(missing.what()).contains("none.jpg"));
+    }
+
+    void untrustedCertificateFailsWithoutToast() {
+        test::TestModule module;
+        ServiceConfig::setService({m_service.base(), m_service.base(), m_service.base()});
+        const auto error = awaitFailure<TransportError>(ApiHelper().post(kRegister, kRegisterBody));
+        QCOMPARE(error.code(), QNetworkReply::SslHandshakeFailedError);
+        QVERIFY(module.toasts().isEmpty());
+        QCOMPARE(module.lines().size(), 2); // the request lines only
+        QVERIFY(m_service.sim().requests().isEmpty());
+
+        // Trusted again, the next request goes through: nothing of the failed try is kept.
+        m_service.trust();
+        QCOMPARE(await(ApiHelper().post(kRegister, kRegisterBody)).statusCode, 200);
+    }
+
+    void droppedConnectionFails_data() {
+        QTest::addColumn<bool>("isPost");
+        QTest::newRow("post") << true;
+        QTest::newRow("get") << false;
+    }
+    void droppedConnectionFails() {
+        QFETCH(bool, isPost);
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.dropConnection = true;
+        const QString path = isPost ? kRegister : kProvinces;
+        m_service.sim().script(path, reply);
+        auto call = isPost ? ApiHelper().post(path, kRegisterBody) : ApiHelper().get(path);
+        const auto error = awaitFailure<TransportError>(std::move(call));
+        QCOMPARE(error.code(), QNetworkReply::RemoteHostClosedError);
+        QVERIFY(module.toasts().isEmpty());
+        QVERIFY(!module.lines().join('\n').contains("API_RESPONSE"));
+    }
+
+    void silentServiceTimesOut() {
+        test::TestModule module;
+        ServiceConfig::setTimeouts(30000, 120000);
+        sim::ScriptedReply reply;
+        reply.hold = true;
+        m_service.sim().script(kRegister, reply);
+        QSignalSpy received(&m_service.sim(), &sim::OnboardingSimulator::requestReceived);
+        test::TaskRun<HttpAnswer> call(ApiHelper().post(kRegister, kRegisterBody));
+        QVERIFY(received.wait(10000));
+
+        module.advance(29999);
+        QVERIFY(!call.done());
+        module.advance(1);
+        try {
+            call.result();
+            QFAIL("the call did not time out");
+        } catch (const TransportError& error) {
+            QCOMPARE(error.code(), QNetworkReply::TimeoutError);
+        }
+        QVERIFY(module.toasts().isEmpty());
+        m_service.sim().releaseHeld();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestApiHelper)
+#include "tst_api_helper.moc"
