@@ -120,6 +120,16 @@ struct Interpreter::Impl {
             needsBuffer[t] = true;
         for (int t : graph.outputs)
             needsBuffer[t] = true;
+        // XNNPACK gives no memory to a value that nothing reads, yet a node still writes it.
+        std::vector<bool> read(n, false);
+        for (const Op& op : graph.ops)
+            for (int t : op.inputs)
+                if (t >= 0)
+                    read[t] = true;
+        for (const Op& op : graph.ops)
+            for (int t : op.outputs)
+                if (!read[t])
+                    needsBuffer[t] = true;
         for (std::size_t g = 0; g < groups.size(); ++g)
             for (std::size_t i = groups[g].first; i < groups[g].second; ++i) {
                 const bool xnn = runsOnXnnpack(graph.ops[i]);

@@ -404,6 +404,12 @@ private:
         for (int t : op.inputs)
             if (t >= 0 && !available_[t])
                 fail("reads " + tensorName(t) + " before anything computes it");
+        const bool hasBias = code == fmt::BuiltinOperator::CONV_2D ||
+                             code == fmt::BuiltinOperator::DEPTHWISE_CONV_2D ||
+                             code == fmt::BuiltinOperator::FULLY_CONNECTED;
+        for (std::size_t k = 0; k < op.inputs.size(); ++k)
+            if (op.inputs[k] < 0 && !(hasBias && k == 2))
+                fail("lacks input " + std::to_string(k));
 
         switch (code) {
         case fmt::BuiltinOperator::CONV_2D: {
@@ -467,8 +473,6 @@ private:
             }
             requireFloat(op.inputs[0], "input");
             requireFloat(op.inputs[1], "input");
-            if (op.inputs[0] < 0 || op.inputs[1] < 0)
-                fail("lacks an operand");
             requireShape(op.outputs[0], broadcast(dims(op.inputs[0]), dims(op.inputs[1])));
             break;
         }
@@ -529,8 +533,6 @@ private:
             std::vector<int> out = first;
             out[axis] = 0;
             for (int t : op.inputs) {
-                if (t < 0)
-                    fail("lacks an operand");
                 requireFloat(t, "input");
                 const auto& d = dims(t);
                 if (int(d.size()) != rank)
@@ -699,8 +701,6 @@ private:
 
     void checkConvolution(const Op& op, bool depthwise) const {
         const int in = op.inputs[0], filter = op.inputs[1];
-        if (in < 0 || filter < 0)
-            fail("lacks an operand");
         requireFloat(in, "input");
         requireRank(in, 4, "input");
         requireFloat(filter, "filter");

@@ -286,6 +286,11 @@ private slots:
             m.w.op(Op::RELU, {m.in}, {m.out});
             QTest::newRow("tensor written twice") << m.bytes() << "written before";
         }
+        {
+            OneOp m({1, 4}, {1, 4});
+            m.w.op(Op::ADD, {m.in, -1}, {m.out});
+            QTest::newRow("absent operand") << m.bytes() << "lacks input 1";
+        }
     }
 
     void malformedFilesAreRefused() {

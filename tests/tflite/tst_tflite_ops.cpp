@@ -435,6 +435,17 @@ Case mixedPlan() {
     return c;
 }
 
+/// A computed value that nothing reads still needs somewhere to go.
+Case unreadValue() {
+    Case c = unary(Op::RELU, [](float v) { return std::max(v, 0.0f); });
+    auto& w = c.writer;
+    const int dead = w.tensor("dead", {1, 5, 7, 2});
+    w.op(Op::CONV_2D,
+         {w.subgraph().inputs[0], w.constant("filter", {2, 1, 1, 3}, randomValues(6)), -1}, {dead},
+         options(convOptions(true, 1, Act::NONE)));
+    return c;
+}
+
 const std::map<QString, std::function<Case()>>& cases() {
     static const std::map<QString, std::function<Case()>> table = {
         {"conv 3x3 same s1",
@@ -581,6 +592,7 @@ const std::map<QString, std::function<Case()>>& cases() {
          }},
         {"dequantize", dequantize},
         {"xnnpack around a plain kernel", mixedPlan},
+        {"value nobody reads", unreadValue},
     };
     return table;
 }
