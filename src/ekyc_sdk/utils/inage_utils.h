@@ -4,17 +4,12 @@
 #include "ekyc_sdk/utils/rgba_image.h"
 #include "ekyc_sdk/utils/sdk_config.h"
 
+#include "ekyc_sdk/utils/sdk_error.h"
+
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 
 namespace ekyc::sdk {
-
-// A frame that cannot be turned into a picture (missing strides or sizes, planes too short).
-class FrameError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class ImageUtils {
 public:

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ekyc_sdk/ai_service/model_runner.h"
+#include "ekyc_sdk/ai_service/models/anchor.h"
+#include "ekyc_sdk/ai_service/models/detection.h"
+#include "ekyc_sdk/ai_service/models/options_face.h"
+
+namespace ekyc::sdk {
+
+// The face detector with its post-processing.
+class Detector : public ModelRunner {
+public:
+    static constexpr const char* modelPath = "models/face_detection_back.tflite";
+    static const OptionsFace options;
+    static const AnchorOption anchors;
+
+    explicit Detector(const SdkEnvironment& environment);
+    explicit Detector(std::uintptr_t interpreter);
+
+    // Faces relative to `image`, highest score first; none while the model is not loaded.
+    std::optional<std::vector<Detection>> predict(const RgbaImage& image);
+
+private:
+    std::optional<std::vector<Anchor>> anchors_;
+};
+
+} // namespace ekyc::sdk

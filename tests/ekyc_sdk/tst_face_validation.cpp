@@ -1,0 +1,313 @@
+#include "frames.h"
+#include "models.h"
+#include "task_queue.h"
+
+#include "ekyc_sdk/face_validation/face_validation.h"
+#include "ekyc_sdk/utils/inage_utils.h"
+
+#include <QPainter>
+#include <QtTest>
+
+using namespace ekyc::sdk;
+using namespace ekyc::sdk::testing;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct DetectionCall {
+    std::vector<Detection> faces;
+    RgbaImage image;
+    bool isValid;
+    QString name;
+    QString enMessage;
+    double percent;
+};
+
+struct LivenessCall {
+    bool isValid;
+    QString name;
+    QString vnMessage;
+};
+
+RgbaImage grey(int width, int height) {
+    RgbaImage image(width, height);
+    std::fill(image.data(), image.data() + std::size_t(width) * height, 0xFF808080u);
+    return image;
+}
+
+RgbaImage astronaut() {
+    return loadFixture(sharedFixture("astronaut.png"));
+}
+
+// Two copies of the portrait's head side by side, at the portrait's scale.
+RgbaImage twoAstronauts() {
+    const QImage head = toQImage(astronaut()).copy(96, 0, 256, 256);
+    QImage canvas(512, 512, QImage::Format_RGBA8888);
+    canvas.fill(QColor(128, 128, 128));
+    QPainter painter(&canvas);
+    painter.drawImage(QPoint(0, 128), head);
+    painter.drawImage(QPoint(256, 128), head);
+    painter.end();
+    return fromQImage(canvas);
+}
+
+// A face check whose user-interface thread and clock are the test's: replies wait in `ui`
+// until the test runs them, and frames are throttled by virtual time.
+struct Harness {
+    TaskQueue ui;
+    std::chrono::milliseconds now{0};
+    std::vector<DetectionCall> detections;
+    std::vector<LivenessCall> liveness;
+    std::shared_ptr<SdkConfig> config = std::make_shared<SdkConfig>();
+    std::unique_ptr<FaceValidation> check;
+
+    // A capture frame over the whole screen, the screen of the picture's own size.
+    explicit Harness(Size picture, Platform platform = Platform::ios) {
+        config->screenSize = picture;
+        config->maskView = {0, 0, picture.width, picture.height};
+        config->camera = {"front", CameraLensDirection::front, 0};
+        SdkEnvironment env{platform, modelsReader(), ui.executor(), [this] { return now; }};
+        check = std::make_unique<FaceValidation>(
+            config,
+            [this](const std::vector<Detection>& faces, const RgbaImage& image, bool isValid,
+                   const std::string& name, const std::string& en, double percent) {
+                detections.push_back({faces, image, isValid, QString::fromStdString(name),
+                                      QString::fromStdString(en), percent});
+            },
+            [this](bool isValid, const std::string& name, const std::string& vn) {
+                liveness.push_back(
+                    {isValid, QString::fromStdString(name), QString::fromStdString(vn)});
+            },
+            env);
+    }
+
+    // The two model loads and the two workers' announcements.
+    bool start() {
+        for (int i = 0; i < 4; ++i) {
+            if (!ui.runNext()) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Sends one frame at virtual time `at` and runs replies until the detection verdict (and
+    // the liveness verdict, when one is due) is in.
+    bool check1(const CameraImage& frame, std::chrono::milliseconds at) {
+        now = at;
+        const std::size_t before = detections.size();
+        check->runDetect(frame);
+        while (detections.size() == before) {
+            if (!ui.runNext()) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+class TestFaceValidation : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void noFrameGoesOutBeforeTheWorkerHasStarted();
+    void astronautFrameGivesOneValidFace();
+    void greyFrameGivesNoFace();
+    void twoFacesGiveTwoFace();
+    void throttleAndBusyFlagPickTheFrames();
+    void failedFrameClearsTheBusyFlagWithoutCallback();
+    void destroyingWithAFrameInFlightCallsNothing();
+    void callbackMayDestroyTheCheck();
+    void workerBodies();
+};
+
+void TestFaceValidation::initTestCase() {
+    if (!hasModel(Detector::modelPath)) {
+        QSKIP("the face-detector asset was not built (run scripts/install-deps)");
+    }
+}
+
+void TestFaceValidation::noFrameGoesOutBeforeTheWorkerHasStarted() {
+    Harness h({64, 64});
+    const CameraImage frame = yuv420FromImage(grey(64, 64));
+    h.check->runDetect(frame); // opens a throttle window although nothing is sent
+    QVERIFY(h.start());
+    QVERIFY(h.ui.isEmpty());
+    h.now = 100ms;
+    h.check->runDetect(frame);
+    QVERIFY(h.ui.isEmpty());
+    QVERIFY(h.detections.empty());
+    QVERIFY(h.check1(frame, 300ms));
+    QCOMPARE(h.detections.size(), std::size_t{1});
+}
+
+void TestFaceValidation::astronautFrameGivesOneValidFace() {
+    const RgbaImage picture = astronaut();
+    Harness h({double(picture.width()), double(picture.height())});
+    QVERIFY(h.start());
+    QVERIFY(h.check1(yuv420FromImage(picture), 0ms));
+    const DetectionCall& call = h.detections.at(0);
+    QCOMPARE(call.name, "VALID");
+    QCOMPARE(call.enMessage, "Valid Face");
+    QVERIFY(call.isValid);
+    QCOMPARE(call.faces.size(), std::size_t{1});
+    QCOMPARE(call.image.width(), picture.width());
+    const Detection& face = call.faces[0];
+    QVERIFY2(face.xMin > 0.3 && face.xMin + face.width < 0.7,
+             qPrintable(QString::number(face.xMin)));
+    QVERIFY2(face.yMin > 0.05 && face.yMin + face.height < 0.5,
+             qPrintable(QString::number(face.yMin)));
+    QVERIFY(std::abs(call.percent) <= 100);
+    // The one face goes on to the liveness check; it is small in this frame.
+    while (h.liveness.empty()) {
+        QVERIFY(h.ui.runNext());
+    }
+    QCOMPARE(h.liveness.size(), std::size_t{1});
+    QVERIFY(face.width * face.height < 0.25);
+    QCOMPARE(h.liveness[0].name, "SMALL_FACE");
+    QCOMPARE(h.liveness[0].vnMessage, "Đưa mặt lại gần khung chụp");
+    QVERIFY(!h.liveness[0].isValid);
+}
+
+void TestFaceValidation::greyFrameGivesNoFace() {
+    Harness h({360, 640}, Platform::android);
+    h.config->camera.sensorOrientation = 90;
+    QVERIFY(h.start());
+    QVERIFY(h.check1(yuv420FromImage(grey(640, 360)), 0ms));
+    QCOMPARE(h.detections.at(0).name, "NO_FACE");
+    QCOMPARE(h.detections.at(0).percent, 0.0);
+    QCOMPARE(h.detections.at(0).image.width(), 360); // turned upright
+    QCOMPARE(h.liveness.size(), std::size_t{1});     // judged without the liveness worker
+    QCOMPARE(h.liveness[0].name, "NO_FACE");
+    QCOMPARE(h.liveness[0].vnMessage, "Không xác định được khuôn mặt");
+}
+
+void TestFaceValidation::twoFacesGiveTwoFace() {
+    const RgbaImage picture = twoAstronauts();
+    Harness h({double(picture.width()), double(picture.height())});
+    QVERIFY(h.start());
+    QVERIFY(h.check1(yuv420FromImage(picture), 0ms));
+    QCOMPARE(h.detections.at(0).name, "TWO_FACE");
+    QCOMPARE(h.detections.at(0).enMessage, "Make sure there is only 1 face in the frame");
+    QCOMPARE(h.detections.at(0).faces.size(), std::size_t{2});
+    QCOMPARE(h.liveness.size(), std::size_t{1});
+    QCOMPARE(h.liveness[0].name, "TWO_FACE");
+}
+
+// Frames every 120 ms, a detection that takes 500 ms: only the frames at 0 and 720 ms are
+// analysed (360 passes the throttle, meets the busy flag and opens a window until 660).
+void TestFaceValidation::throttleAndBusyFlagPickTheFrames() {
+    Harness h({64, 64});
+    QVERIFY(h.start());
+    // Each frame has its own shade, so the verdicts tell which frames were analysed.
+    auto shade = [](int ms) { return std::uint32_t(40 + ms / 12); };
+    auto frameAt = [&](int ms) {
+        RgbaImage picture = grey(64, 64);
+        std::fill(picture.data(), picture.data() + 64 * 64, 0xFF000000u | shade(ms) * 0x010101u);
+        return yuv420FromImage(picture);
+    };
+    for (int at = 0; at <= 840; at += 120) {
+        if (at == 600) { // the detection of the first frame ends at 500 ms
+            QVERIFY(h.ui.runNext());
+            QCOMPARE(h.detections.size(), std::size_t{1});
+        }
+        h.now = std::chrono::milliseconds(at);
+        h.check->runDetect(frameAt(at));
+    }
+    while (h.detections.size() < 2) {
+        QVERIFY(h.ui.runNext());
+    }
+    QCOMPARE(h.detections[0].image, ImageUtils::convertYUV420ToImage(frameAt(0)));
+    QCOMPARE(h.detections[1].image, ImageUtils::convertYUV420ToImage(frameAt(720)));
+}
+
+void TestFaceValidation::failedFrameClearsTheBusyFlagWithoutCallback() {
+    Harness h({64, 64});
+    QVERIFY(h.start());
+    CameraImage unsupported = yuv420FromImage(grey(64, 64));
+    unsupported.format = ImageFormatGroup::nv21;
+    h.check->runDetect(unsupported);
+    QVERIFY(h.ui.runNext()); // the failure reply
+    QVERIFY(h.detections.empty());
+    QVERIFY(h.liveness.empty());
+    QVERIFY(h.check1(yuv420FromImage(grey(64, 64)), 300ms));
+    QCOMPARE(h.detections.size(), std::size_t{1});
+}
+
+void TestFaceValidation::destroyingWithAFrameInFlightCallsNothing() {
+    const RgbaImage picture = astronaut();
+    Harness h({double(picture.width()), double(picture.height())});
+    QVERIFY(h.start());
+    h.check->runDetect(yuv420FromImage(picture));
+    h.check.reset(); // joins the worker, which may be in the middle of the frame
+    h.ui.runPending();
+    QVERIFY(h.detections.empty());
+    QVERIFY(h.liveness.empty());
+}
+
+// A page may close, and destroy its check, inside a callback: the check must not touch itself
+// afterwards (here it would go on to the liveness verdict of the grey frame).
+void TestFaceValidation::callbackMayDestroyTheCheck() {
+    const RgbaImage picture = grey(64, 64);
+    Harness d({double(picture.width()), double(picture.height())});
+    QVERIFY(d.start());
+    auto* self = &d;
+    d.check = std::make_unique<FaceValidation>(
+        d.config,
+        [self](const std::vector<Detection>&, const RgbaImage&, bool, const std::string& name,
+               const std::string&, double) {
+            self->detections.push_back({{}, {}, false, QString::fromStdString(name), {}, 0});
+            self->check.reset();
+        },
+        [self](bool, const std::string& name, const std::string&) {
+            self->liveness.push_back({false, QString::fromStdString(name), {}});
+        },
+        SdkEnvironment{Platform::ios, modelsReader(), d.ui.executor(),
+                       [self] { return self->now; }});
+    QVERIFY(d.start());
+    d.check->runDetect(yuv420FromImage(grey(64, 64)));
+    QVERIFY(d.ui.runNext());
+    d.ui.runPending();
+    QCOMPARE(d.detections.size(), std::size_t{1});
+    QVERIFY(!d.check);
+    QVERIFY(d.liveness.empty());
+}
+
+// The workers' bodies on their own: an empty face list, a frame without faces, a frame the
+// worker cannot convert.
+void TestFaceValidation::workerBodies() {
+    TaskQueue ui;
+    std::vector<FaceReply> replies;
+    ReceivePort<FaceReply> port(ui.executor(), [&](FaceReply reply) { replies.push_back(reply); });
+    Detector detector(SdkEnvironment{Platform::ios, modelsReader(), {}, {}});
+    QVERIFY(detector.hasInterpreter());
+
+    FaceLivenessIsolateData empty{grey(8, 8), detector.interpreterAddress(), port.sendPort(), {}};
+    FaceLivenessIsolate::handle(empty);
+
+    SdkConfig config;
+    config.screenSize = {64, 64};
+    config.maskView = {16, 16, 32, 32};
+    IsolateData noFace{yuv420FromImage(grey(64, 64)), detector.interpreterAddress(),
+                       port.sendPort(), config};
+    DetectIsolate::handle(noFace, Platform::ios);
+
+    IsolateData unsupported = noFace;
+    unsupported.cameraImage.format = ImageFormatGroup::unknown;
+    DetectIsolate::handle(unsupported, Platform::ios);
+
+    QCOMPARE(ui.runPending(), 3);
+    QCOMPARE(replies.size(), std::size_t{3});
+    const auto* liveness = std::get_if<LivenessReply>(&replies[0]);
+    QVERIFY(liveness && !liveness->scores && liveness->image == grey(8, 8));
+    const auto* detection = std::get_if<DetectionReply>(&replies[1]);
+    QVERIFY(detection && detection->full.empty() && detection->crop.empty());
+    QCOMPARE(detection->image.width(), 64);
+    QCOMPARE(detection->cropImage.width(), 32);
+    QVERIFY(std::holds_alternative<DetectionFailed>(replies[2]));
+}
+
+QTEST_MAIN(TestFaceValidation)
+#include "tst_face_validation.moc"
