@@ -14,7 +14,11 @@ endforeach()
 list(APPEND EKYC_CORE_SOURCES
     apis/api_error.h apis/api_error.cpp
     apis/api_helper.h apis/api_helper.cpp
+    apis/service_call.h
     apis/service_config.h apis/service_config.cpp
+    apis/step_one_api.h apis/step_one_api.cpp
+    apis/step_two_api.h apis/step_two_api.cpp
+    apis/step_four_api.h apis/step_four_api.cpp
 )
 set_source_files_properties(apis/service_config.cpp PROPERTIES COMPILE_DEFINITIONS
     "EKYC_SERVICE_URL_TEST=\"${EKYC_SERVICE_URL_TEST}\";EKYC_SERVICE_URL_PILOT=\"${EKYC_SERVICE_URL_PILOT}\";EKYC_SERVICE_URL_PRODUCTION=\"${EKYC_SERVICE_URL_PRODUCTION}\"")

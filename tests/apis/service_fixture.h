@@ -79,6 +79,14 @@ template <class Error, class T> Error awaitFailure(QCoro::Task<T>&& task) {
     qFatal("the service call did not fail as expected");
 }
 
+// Toasts as "red: message" / "normal: message", in stack order.
+inline QStringList describeToasts(const QList<QPair<QString, bool>>& toasts) {
+    QStringList result;
+    for (const auto& [message, error] : toasts)
+        result.append((error ? QStringLiteral("red: ") : QStringLiteral("normal: ")) + message);
+    return result;
+}
+
 class ServiceFixture {
 public:
     // Once per test class: certificates from openssl and a listening simulator.

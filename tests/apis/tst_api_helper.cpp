@@ -23,13 +23,6 @@ const QString kRegisterBody =
     QStringLiteral(R"({"phone":"0912345678","pid":"012345678901","channel":"MOBILE_DAX/android",)"
                    R"("partnerCode":""})");
 
-QStringList describe(const QList<QPair<QString, bool>>& toasts) {
-    QStringList result;
-    for (const auto& [message, error] : toasts)
-        result.append((error ? QStringLiteral("red: ") : QStringLiteral("normal: ")) + message);
-    return result;
-}
-
 QStringList describe(const HeaderList& headers) {
     QStringList result;
     for (const auto& [name, value] : headers)
@@ -211,7 +204,7 @@ private slots:
             QCOMPARE(answer.statusCode, status);
             QVERIFY(answer.header("Content-Type").startsWith("application/json"));
         }
-        QCOMPARE(describe(module.toasts()), toasts);
+        QCOMPARE(test::describeToasts(module.toasts()), toasts);
     }
 
     void consoleLines() {
@@ -336,7 +329,7 @@ private slots:
         const HttpAnswer answer = await(ApiHelper().upload(kFront, file, "front"));
         QCOMPARE(answer.statusCode, 502);
         QCOMPARE(answer.body, QByteArray("<html>Bad gateway</html>"));
-        QCOMPARE(describe(module.toasts()),
+        QCOMPARE(test::describeToasts(module.toasts()),
                  QStringList{"red: Đã có lỗi xảy ra vui lòng thử lại sau"});
 
         const auto missing = awaitFailure<UploadFileError>(

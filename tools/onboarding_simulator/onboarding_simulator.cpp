@@ -257,7 +257,15 @@ void OnboardingSimulator::handle(const ReceivedRequest& request, std::shared_ptr
 
     // A rejected or broken answer leaves the lead as it was.
     const auto leadsBefore = m_leads;
-    Answer answer = this->answer(request, route);
+    Answer answer;
+    try {
+        answer = this->answer(request, route);
+    } catch (const std::exception& error) {
+        // A request the simulator cannot handle is the service's fault, not the test's crash.
+        m_leads = leadsBefore;
+        answer.status = 500;
+        answer.json = {{"status", "FAIL"}, {"code", "500"}, {"message", error.what()}};
+    }
     if (scripted && isFailure(*scripted))
         m_leads = leadsBefore;
 

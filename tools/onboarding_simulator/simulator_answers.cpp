@@ -75,6 +75,12 @@ std::optional<Json> otpRejection(const QString& route, const Json& body, const Q
     return std::nullopt;
 }
 
+// A boolean the module sent, or the fallback when it sent none (or null).
+bool flag(const Json& body, const char* key, bool fallback) {
+    const auto it = body.find(key);
+    return it != body.end() && it->is_boolean() ? it->get<bool>() : fallback;
+}
+
 QString newSession() {
     return QUuid::createUuid().toString(QUuid::Id128).left(20);
 }
@@ -302,8 +308,8 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
         data["currentProvince"] = personal("currentProvince", "");
         data["currentProvinceCode"] = personal("currentProvinceCode", "");
         if (!full) {
-            data["isUSCitizen"] = p.value("isUSCitizen", false);
-            data["isUseCurAddress"] = p.value("isUseCurAddress", true);
+            data["isUSCitizen"] = flag(p, "isUSCitizen", false);
+            data["isUseCurAddress"] = flag(p, "isUseCurAddress", true);
             data["uses"] = personal("uses", "");
         }
         data["createdDate"] = "2026-12-12T08:00:00";
@@ -314,7 +320,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
                 const QString value = field(s, key);
                 return value.isEmpty() ? std::string(fallback) : text(value);
             };
-            auto flag = [&](const char* key) {
+            auto chosen = [&](const char* key) {
                 const auto it = s.find(key);
                 return it != s.end() && it->is_boolean() ? *it : Json();
             };
@@ -329,8 +335,8 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
             data["receiveAtHomeWardsCode"] = service("receiveAtHomeWardsCode", "");
             data["receiveAtHomeDetail"] = service("receiveAtHomeDetail", "");
             data["receiveCardBranchCode"] = service("receiveCardBranchCode", "");
-            data["isRegisterCard"] = flag("isRegisterCard");
-            data["isReceiveAtHome"] = flag("isReceiveAtHome");
+            data["isRegisterCard"] = chosen("isRegisterCard");
+            data["isReceiveAtHome"] = chosen("isReceiveAtHome");
             data["cardRegister"] = service("cardRegister", "");
             data["userNameRegisterQel"] = service("userNameRegisterQel", "");
             data["emailRegisterQel"] = service("emailRegisterQel", "");
@@ -342,7 +348,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
             data["isDAXUserNamelExist"] = false;
             data["isCanRegisterCardVirtual"] = true;
             data["nameInCard"] = "NGUYEN VAN AN";
-            data["isRegisterCardVirtual"] = flag("isRegisterCardVirtual");
+            data["isRegisterCardVirtual"] = chosen("isRegisterCardVirtual");
             data["onlineFeeAmount"] = text(lead.onlineFee);
             data["feeCurrency"] = "VND";
             data["uses"] = personal("uses", "");
@@ -353,7 +359,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
             data["receiveCardBranchName"] = service("receiveCardBranchName", "");
             data["receiveCardBranchAddress"] = service("receiveCardBranchAddress", "");
             data["companyCif"] = "";
-            data["isUseCurAddress"] = p.value("isUseCurAddress", false);
+            data["isUseCurAddress"] = flag(p, "isUseCurAddress", false);
         }
         data["pidIssueDate"] = "01/01/2021";
         data["pidIssueLoc"] = "Cục Cảnh sát quản lý hành chính về trật tự xã hội";
@@ -399,7 +405,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
         }
         const Json& s = lead.services;
         const QString userName = field(s, "userNameRegisterQel");
-        const bool atHome = s.value("isReceiveAtHome", true) == true;
+        const bool atHome = flag(s, "isReceiveAtHome", true);
         Json data;
         data["code"] = "00";
         data["message"] = "Mở tài khoản thành công";
@@ -407,8 +413,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
         data["cif"] = text(QStringLiteral("10%1").arg(lead.id, 6, 10, QLatin1Char('0')));
         data["accountNumber"] =
             text(lead.accountNumber.isEmpty() ? lead.phone.mid(1) : lead.accountNumber);
-        data["debitCardNumber"] =
-            s.value("isRegisterCard", false) == true ? "9704********1234" : "";
+        data["debitCardNumber"] = flag(s, "isRegisterCard", false) ? "9704********1234" : "";
         data["vazUserName"] = text(userName.isEmpty() ? lead.phone : userName);
         data["vazReason"] = "";
         data["fee"] = text(lead.onlineFee);

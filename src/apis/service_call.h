@@ -1,0 +1,43 @@
+#pragma once
+
+// The call rule shared by the per-step wrappers: send through the service client, then decode
+// a 200 answer into the result model, or show the generic text as a normal toast and fail with
+// it. Errors of the service client (transport, undecodable body) pass through unchanged.
+
+#include "apis/api_error.h"
+#include "apis/api_helper.h"
+#include "apis/models/json_fields.h"
+#include "helpers/toast_helper.h"
+
+#include <optional>
+
+namespace ekyc::service_call {
+
+template <class Model> Model decodeOrFail(const HttpAnswer& answer) {
+    if (answer.statusCode != 200) {
+        ToastHelper::show(ApiHelper::genericErrorText());
+        throw ServiceCallError(answer.statusCode, ApiHelper::genericErrorText());
+    }
+    return decodeAnswer<Model>(answer.body);
+}
+
+// Parameters are taken by value and no temporary sits in a co_await expression: the caller's
+// arguments may be gone once the coroutine suspends, and GCC 12 mishandles such temporaries.
+template <class Model>
+QCoro::Task<Model> post(QString path, std::optional<QString> body = std::nullopt) {
+    const ApiHelper api;
+    QCoro::Task<HttpAnswer> call = api.post(path, body);
+    const HttpAnswer answer = co_await std::move(call);
+    co_return decodeOrFail<Model>(answer);
+}
+
+enum class Print { Answer, RequestOnly };
+
+template <class Model> QCoro::Task<Model> get(QString path, Print print = Print::Answer) {
+    const ApiHelper api;
+    QCoro::Task<HttpAnswer> call = print == Print::Answer ? api.get(path) : api.getNoLog(path);
+    const HttpAnswer answer = co_await std::move(call);
+    co_return decodeOrFail<Model>(answer);
+}
+
+} // namespace ekyc::service_call
