@@ -4,13 +4,13 @@
 #include "onboarding_simulator.h"
 
 #include <QCommandLineParser>
-#include <QGuiApplication>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv); // QGuiApplication: the card pictures are drawn
+    QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("onboarding_simulator"));
 
     QCommandLineParser parser;
