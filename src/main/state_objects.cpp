@@ -1,6 +1,7 @@
 #include "main/state_objects.h"
 
 #include "main/app_scope.h"
+#include "step_four/ekyc_step_four_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
 namespace ekyc {
@@ -8,6 +9,7 @@ namespace ekyc {
 void declareStateObjects(AppScope& scope) {
     // Outermost first; each step's state object joins this list when its step is built.
     scope.declare<FeeDetailModalNotifier>();
+    scope.declare<EKycStepFourNotifier>();
 }
 
 } // namespace ekyc
