@@ -292,7 +292,8 @@ private slots:
             "JWT",
             m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
         QTemporaryDir dir;
-        QByteArray bytes("\xff\xd8\xff\xe0 picture \r\n--not-a-boundary\r\n\x00\x01 end", 44);
+        const char raw[] = "\xff\xd8\xff\xe0 picture \r\n--not-a-boundary\r\n\x00\x01 end";
+        const QByteArray bytes(raw, sizeof raw - 1); // NUL bytes included
         const QString file = writeFile(dir, bytes);
 
         const HttpAnswer answer =
