@@ -86,4 +86,7 @@ struct Graph {
 
 ConstantData allocateConstant(std::size_t bytes);
 
+/// Whether XNNPACK runs the operator; the rest run as plain kernels between XNNPACK runtimes.
+bool runsOnXnnpack(const Op& op);
+
 } // namespace ekyc::tflite::detail

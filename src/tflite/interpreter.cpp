@@ -45,7 +45,14 @@ const char* statusName(xnn_status status) {
     return "unknown status";
 }
 
-/// Whether XNNPACK runs the operator; the rest run as plain kernels between XNNPACK runtimes.
+struct Aligned {
+    void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
+};
+
+} // namespace
+
+namespace detail {
+
 bool runsOnXnnpack(const Op& op) {
     switch (op.kind) {
     case OpKind::Concatenation: // no such node in this XNNPACK version
@@ -59,16 +66,13 @@ bool runsOnXnnpack(const Op& op) {
     }
 }
 
-struct Aligned {
-    void operator()(std::byte* p) const { ::operator delete[](p, std::align_val_t(64)); }
-};
-
-} // namespace
+} // namespace detail
 
 struct Interpreter::Impl {
     struct Step {
         xnn_runtime_t runtime = nullptr; // null: a plain kernel
         const Op* op = nullptr;
+        std::vector<ConcatInput> parts; // a concatenation's inputs, resolved once
     };
 
     const Graph& graph;
@@ -143,14 +147,23 @@ struct Interpreter::Impl {
         allocate(needsBuffer);
         for (auto [first, last] : groups) {
             if (runsOnXnnpack(graph.ops[first]))
-                steps.push_back({createRuntime(first, last, needsBuffer), nullptr});
+                steps.push_back({createRuntime(first, last, needsBuffer), nullptr, {}});
             else
-                steps.push_back({nullptr, &graph.ops[first]});
+                steps.push_back(kernelStep(graph.ops[first]));
         }
         for (int t : graph.inputs)
             inputs.push_back(graph.tensors[t].info);
         for (int t : graph.outputs)
             outputs.push_back(graph.tensors[t].info);
+    }
+
+    Step kernelStep(const Op& op) {
+        Step step{nullptr, &op, {}};
+        if (op.kind == OpKind::Concatenation)
+            for (int t : op.inputs)
+                step.parts.push_back(
+                    {reinterpret_cast<const float*>(data[t]), &graph.tensors[t].info.dims});
+        return step;
     }
 
     void allocate(const std::vector<bool>& needsBuffer) {
@@ -384,26 +397,13 @@ struct Interpreter::Impl {
         return runtime;
     }
 
-    void runKernel(const Op& op) {
+    void runKernel(const Step& step) {
+        const Op& op = *step.op;
         const Tensor& out = graph.tensors[op.outputs[0]];
         auto* output = reinterpret_cast<float*>(data[op.outputs[0]]);
         switch (op.kind) {
         case OpKind::Concatenation: {
-            ConcatInput parts[kMaxConcatInputs];
-            const std::size_t count = op.inputs.size();
-            if (count > kMaxConcatInputs) {
-                // Rare enough that the allocation-free path does not cover it.
-                std::vector<ConcatInput> many(count);
-                for (std::size_t k = 0; k < count; ++k)
-                    many[k] = {reinterpret_cast<const float*>(data[op.inputs[k]]),
-                               &graph.tensors[op.inputs[k]].info.dims};
-                concatenate(many.data(), count, op.axis, out.info.dims, output);
-            } else {
-                for (std::size_t k = 0; k < count; ++k)
-                    parts[k] = {reinterpret_cast<const float*>(data[op.inputs[k]]),
-                                &graph.tensors[op.inputs[k]].info.dims};
-                concatenate(parts, count, op.axis, out.info.dims, output);
-            }
+            concatenate(step.parts.data(), step.parts.size(), op.axis, out.info.dims, output);
             clamp(output, out.elements, op.outputMin, op.outputMax);
             break;
         }
@@ -431,8 +431,12 @@ Interpreter::Interpreter(std::shared_ptr<const Model> model, InterpreterOptions 
     , model_(std::move(model)) {
     if (!model_)
         throw Error("no model given to the interpreter");
-    impl_ = std::make_unique<Impl>(model_->graph());
-    impl_->build(options.threads);
+    try {
+        impl_ = std::make_unique<Impl>(model_->graph());
+        impl_->build(options.threads);
+    } catch (const std::bad_alloc&) {
+        throw Error("not enough memory for the interpreter's buffers");
+    }
 }
 
 Interpreter::~Interpreter() {
@@ -483,7 +487,7 @@ void Interpreter::invoke() {
             if (status != xnn_status_success)
                 throw Error(std::string("inference failed: ") + statusName(status));
         } else {
-            impl_->runKernel(*step.op);
+            impl_->runKernel(step);
         }
     }
 }

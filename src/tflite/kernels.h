@@ -15,7 +15,6 @@ struct ConcatInput {
     const float* data = nullptr;
     const std::vector<int>* dims = nullptr;
 };
-inline constexpr std::size_t kMaxConcatInputs = 16;
 
 void concatenate(const ConcatInput* inputs, std::size_t count, int axis,
                  const std::vector<int>& outDims, float* output);

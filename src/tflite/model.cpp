@@ -194,6 +194,8 @@ private:
                 throw Error(what + " has an unsupported element type (" +
                             std::to_string(int(source->type())) + ")");
             }
+            if (source->sparsity())
+                throw Error(what + " is sparse, which is not supported");
             std::size_t elements = 1;
             if (source->shape()) {
                 if (source->shape()->size() > kMaxRank)
@@ -213,8 +215,9 @@ private:
             if (const auto* q = source->quantization()) {
                 if (q->scale() && q->scale()->size() > 0)
                     tensor.scale = q->scale()->Get(0);
+                // A malformed file may leave 64-bit elements unaligned: copy, do not load.
                 if (q->zero_point() && q->zero_point()->size() > 0)
-                    tensor.zeroPoint = q->zero_point()->Get(0);
+                    std::memcpy(&tensor.zeroPoint, q->zero_point()->Data(), sizeof(std::int64_t));
                 perChannel_.resize(tensors->size());
                 perChannel_[i] = q->scale() && q->scale()->size() > 1;
             }
@@ -667,6 +670,13 @@ private:
                 fail("input must be float16, int8 or uint8");
             if (type != ElementType::Float16 && perChannel_[in])
                 fail("per-channel quantisation is not supported");
+            if (type != ElementType::Float16) {
+                const Tensor& q = tensor(in);
+                const std::int64_t lo = type == ElementType::Int8 ? -128 : 0;
+                if (!std::isfinite(q.scale) || q.scale <= 0.0f || q.zeroPoint < lo ||
+                    q.zeroPoint > lo + 255)
+                    fail("input has no valid quantisation (scale and zero point)");
+            }
             requireFloat(out, "output");
             requireShape(out, dims(in));
             if (tensor(in).constant) {
@@ -758,8 +768,12 @@ Model::Model(std::unique_ptr<Graph> graph)
 Model::~Model() = default;
 
 std::shared_ptr<const Model> Model::fromBuffer(std::vector<std::uint8_t> bytes) {
-    auto graph = Loader(bytes).load();
-    return std::shared_ptr<const Model>(new Model(std::move(graph)));
+    try {
+        auto graph = Loader(bytes).load();
+        return std::shared_ptr<const Model>(new Model(std::move(graph)));
+    } catch (const std::bad_alloc&) {
+        throw Error("not enough memory for the model");
+    }
 }
 
 std::shared_ptr<const Model> Model::fromFile(const std::string& path) {

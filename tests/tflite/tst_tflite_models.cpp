@@ -291,6 +291,19 @@ private slots:
             m.w.op(Op::ADD, {m.in, -1}, {m.out});
             QTest::newRow("absent operand") << m.bytes() << "lacks input 1";
         }
+        {
+            OneOp m({1, 4}, {1, 4});
+            m.w.op(Op::RELU, {m.in}, {m.out});
+            m.w.subgraph().tensors[m.in]->sparsity =
+                std::make_unique<format::SparsityParametersT>();
+            QTest::newRow("sparse tensor") << m.bytes() << "sparse";
+        }
+        {
+            OneOp m({1, 4}, {1, 4});
+            m.w.subgraph().tensors[m.in]->type = format::TensorType::INT8;
+            m.w.op(Op::DEQUANTIZE, {m.in}, {m.out});
+            QTest::newRow("int8 without quantisation") << m.bytes() << "no valid quantisation";
+        }
     }
 
     void malformedFilesAreRefused() {

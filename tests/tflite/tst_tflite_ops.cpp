@@ -528,6 +528,10 @@ const std::map<QString, std::function<Case()>>& cases() {
          [] {
              return binary(false, {1, 896, 16}, {1}, Act::NONE, true);
          }},
+        {"mul by rank-0 scalar",
+         [] {
+             return binary(false, {1, 7, 3}, {}, Act::NONE, true);
+         }},
         {"relu", [] { return unary(Op::RELU, [](float v) { return std::max(v, 0.0f); }); }},
         {"relu6",
          [] {
@@ -613,6 +617,10 @@ private slots:
         QFETCH(QString, name);
         Case c = cases().at(name)();
         const auto bytes = c.writer.finish();
+        // The fuzz target's seed corpus is made of these models (see the README).
+        const QString corpus = qEnvironmentVariable("EKYC_TFLITE_CORPUS_DIR");
+        if (!corpus.isEmpty())
+            writeFile(QStringLiteral("%1/%2.tflite").arg(corpus, name).toStdString(), bytes);
         for (int threads : {1, 3}) {
             tflite::Interpreter interpreter(tflite::Model::fromBuffer(bytes), {threads});
             QCOMPARE(interpreter.inputCount(), int(c.inputs.size()));

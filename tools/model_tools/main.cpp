@@ -55,11 +55,19 @@ int info(const std::string& path) {
         printTensor("input", i, model->input(i));
     for (int i = 0; i < model->outputCount(); ++i)
         printTensor("output", i, model->output(i));
+    std::cout << graph.tensors.size() << " tensors\n";
+    for (std::size_t t = 0; t < graph.tensors.size(); ++t) {
+        const auto& tensor = graph.tensors[t];
+        std::cout << "  " << t << " '" << tensor.info.name << "' "
+                  << tflite::elementTypeName(tensor.info.type) << ' ' << dimsText(tensor.info.dims)
+                  << (tensor.constant ? " constant" : "") << '\n';
+    }
     std::cout << graph.ops.size() << " operators (" << graph.foldedOps
               << " constant dequantizations folded at load)\n";
     for (std::size_t i = 0; i < graph.ops.size(); ++i) {
         const auto& op = graph.ops[i];
-        std::cout << "  " << i << ' ' << tflite::detail::opKindName(op.kind) << " in";
+        std::cout << "  " << i << ' ' << tflite::detail::opKindName(op.kind)
+                  << (tflite::detail::runsOnXnnpack(op) ? "" : " (plain kernel)") << " in";
         for (int t : op.inputs)
             std::cout << ' ' << t;
         std::cout << " out";
