@@ -360,11 +360,21 @@ private slots:
         worker.join();
         QVERIFY(same);
         QCOMPARE(adopted, expected);
-        // A second interpreter on the same shared model, used at the same time, agrees too.
-        tflite::Interpreter other(model, {2});
-        other.copyToInput(0, input.data(), other.input(0).byteSize);
-        other.invoke();
-        QVERIFY(maxDifference(other.outputFloats(0), expected, 1.0f) <= 1e-5f);
+        // Interpreters of the one shared model, built and run on several threads at once.
+        std::vector<std::vector<float>> results(4, std::vector<float>(expected.size()));
+        std::vector<std::thread> workers;
+        for (std::size_t w = 0; w < results.size(); ++w)
+            workers.emplace_back([&, w] {
+                tflite::Interpreter interpreter(model, {int(w % 2) + 1});
+                interpreter.copyToInput(0, input.data(), interpreter.input(0).byteSize);
+                for (int run = 0; run < 3; ++run)
+                    interpreter.invoke();
+                interpreter.copyFromOutput(0, results[w].data(), results[w].size() * sizeof(float));
+            });
+        for (auto& worker : workers)
+            worker.join();
+        for (const auto& result : results)
+            QVERIFY(maxDifference(result.data(), expected, 1.0f) <= 1e-5f);
     }
 };
 
