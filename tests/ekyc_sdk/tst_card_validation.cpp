@@ -1,11 +1,12 @@
-#include "frames.h"
+#include "fixtures.h"
 #include "models.h"
-#include "task_queue.h"
 
 #include "ekyc_sdk/card_validation/card_validation.h"
 #include "ekyc_sdk/utils/sdk_log.h"
 
 #include "model_tools/standin_palette.h"
+
+#include "ekyc_sdk/utils/task_queue.h"
 
 #include <QtTest>
 

@@ -1,11 +1,12 @@
-#include "frames.h"
+#include "fixtures.h"
 #include "models.h"
-#include "task_queue.h"
 
 #include "ekyc_sdk/face_validation/face_validation.h"
 #include "ekyc_sdk/utils/inage_utils.h"
 
+#include "ekyc_sdk/utils/task_queue.h"
 #include <QPainter>
+
 #include <QtTest>
 
 using namespace ekyc::sdk;

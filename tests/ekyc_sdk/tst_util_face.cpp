@@ -1,4 +1,4 @@
-#include "frames.h"
+#include "fixtures.h"
 
 #include "ekyc_sdk/utils/util_face.h"
 

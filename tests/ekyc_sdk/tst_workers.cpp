@@ -1,11 +1,11 @@
-#include "task_queue.h"
 
 #include "ekyc_sdk/utils/background_worker.h"
+
+#include "ekyc_sdk/utils/task_queue.h"
 
 #include <QtTest>
 
 using namespace ekyc::sdk;
-using ekyc::sdk::testing::TaskQueue;
 
 class TestWorkers : public QObject {
     Q_OBJECT

@@ -42,8 +42,9 @@ public:
     DetectIsolate(Executor uiExecutor, Platform platform);
     void start();
 
-    // The worker's body for one request; replies on the request's port.
-    static void handle(IsolateData& request, Platform platform);
+    // The worker's body for one request; replies on the request's port. `scratch` is the
+    // worker's own picture memory, kept from frame to frame.
+    static void handle(IsolateData& request, Platform platform, RgbaImage* scratch = nullptr);
 
 private:
     Platform platform_;

@@ -7,6 +7,14 @@
 #include <limits>
 #include <string>
 
+// On x86-64 the row loop also gets an AVX2 version, picked at load time on machines that have
+// it; elsewhere (ARM phones) the compiler's 128-bit vectors serve.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+#define EKYC_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define EKYC_VECTOR_CLONES
+#endif
+
 namespace ekyc::sdk {
 
 namespace {
@@ -25,19 +33,57 @@ constexpr int greenOffset(int u, int v) {
     return (-u * 46549 - v * 93604 + (44 + 91) * 131072 + 65536) >> 17;
 }
 
-constexpr std::array<std::int16_t, 256> makeTable(int (*offset)(int)) {
-    std::array<std::int16_t, 256> table{};
-    for (int i = 0; i < 256; ++i) {
-        table[i] = static_cast<std::int16_t>(offset(i));
+// The offsets of one chroma row, each repeated for the two pixels it covers.
+template <std::size_t PixelStride>
+EKYC_VECTOR_CLONES void
+spreadChromaRow(const std::uint8_t* __restrict u, const std::uint8_t* __restrict v,
+                std::size_t pixelStride, std::size_t count, std::int16_t* __restrict red,
+                std::int16_t* __restrict green, std::int16_t* __restrict blue) {
+    const std::size_t stride = PixelStride ? PixelStride : pixelStride;
+    for (std::size_t cx = 0; cx < count; ++cx) {
+        const int uc = u[cx * stride];
+        const int vc = v[cx * stride];
+        const auto r = static_cast<std::int16_t>(redOffset(vc));
+        const auto g = static_cast<std::int16_t>(greenOffset(uc, vc));
+        const auto b = static_cast<std::int16_t>(blueOffset(uc));
+        red[2 * cx] = r;
+        red[2 * cx + 1] = r;
+        green[2 * cx] = g;
+        green[2 * cx + 1] = g;
+        blue[2 * cx] = b;
+        blue[2 * cx + 1] = b;
     }
-    return table;
 }
 
-constexpr auto kRedOffsets = makeTable(redOffset);
-constexpr auto kBlueOffsets = makeTable(blueOffset);
+// Planar (I420) and interleaved (NV12-like) chroma get loops of their own stride.
+void spreadChroma(const std::uint8_t* u, const std::uint8_t* v, std::size_t pixelStride,
+                  std::size_t count, std::int16_t* red, std::int16_t* green, std::int16_t* blue) {
+    switch (pixelStride) {
+    case 1:
+        return spreadChromaRow<1>(u, v, 1, count, red, green, blue);
+    case 2:
+        return spreadChromaRow<2>(u, v, 2, count, red, green, blue);
+    default:
+        return spreadChromaRow<0>(u, v, pixelStride, count, red, green, blue);
+    }
+}
 
-inline std::uint32_t clampChannel(int value) {
-    return static_cast<std::uint32_t>(std::min(std::max(value, 0), 255));
+EKYC_VECTOR_CLONES
+void convertRow(const std::uint8_t* __restrict luma, std::uint32_t* __restrict out, int width,
+                const std::int16_t* __restrict r, const std::int16_t* __restrict g,
+                const std::int16_t* __restrict b) {
+    // Sixteen-bit lanes hold every sum (-227 .. 255 + 227), so twice as many pixels fit a
+    // vector as with int.
+    const auto channel = [](std::int16_t luma, std::int16_t offset) {
+        const auto sum = static_cast<std::int16_t>(luma + offset);
+        return static_cast<std::uint8_t>(
+            std::min<std::int16_t>(std::max<std::int16_t>(sum, 0), 255));
+    };
+    for (int x = 0; x < width; ++x) {
+        const auto l = static_cast<std::int16_t>(luma[x]);
+        out[x] = 0xFF000000u | (std::uint32_t{channel(l, b[x])} << 16) |
+                 (std::uint32_t{channel(l, g[x])} << 8) | channel(l, r[x]);
+    }
 }
 
 const Plane& planeAt(const CameraImage& frame, std::size_t index) {
@@ -77,7 +123,28 @@ std::uint32_t ImageUtils::yuv2rgb(int y, int u, int v) {
     return 0xFF000000u | (b << 16) | (g << 8) | r;
 }
 
+namespace {
+
+void convertYUV420(const CameraImage& frame, RgbaImage& image);
+void convertBGRA8888(const CameraImage& frame, RgbaImage& image);
+
+} // namespace
+
 RgbaImage ImageUtils::convertYUV420ToImage(const CameraImage& frame) {
+    RgbaImage image;
+    convertYUV420(frame, image);
+    return image;
+}
+
+RgbaImage ImageUtils::convertBGRA8888ToImage(const CameraImage& frame) {
+    RgbaImage image;
+    convertBGRA8888(frame, image);
+    return image;
+}
+
+namespace {
+
+void convertYUV420(const CameraImage& frame, RgbaImage& image) {
     const int width = frame.width;
     const int height = frame.height;
     if (width < 0 || height < 0) {
@@ -95,9 +162,9 @@ RgbaImage ImageUtils::convertYUV420ToImage(const CameraImage& frame) {
     if (yPlane.bytesPerRow < width || uPlane.bytesPerRow < 0 || *uPlane.bytesPerPixel < 0) {
         throw FrameError("the frame's strides do not fit its width");
     }
-    RgbaImage image(width, height);
+    image.reshape(width, height);
     if (image.isEmpty()) {
-        return image;
+        return;
     }
     const std::size_t chromaWidth = (static_cast<std::size_t>(width) + 1) / 2;
     const std::size_t chromaHeight = (static_cast<std::size_t>(height) + 1) / 2;
@@ -108,33 +175,21 @@ RgbaImage ImageUtils::convertYUV420ToImage(const CameraImage& frame) {
 
     // Offsets of one chroma row spread to every pixel, so the inner loop is a straight
     // add-and-clamp over the luma row that the compiler turns into vector code.
-    std::vector<std::int16_t> red(width), green(width), blue(width);
+    const std::size_t spread = 2 * chromaWidth;
+    std::vector<std::int16_t> red(spread), green(spread), blue(spread);
     for (int row = 0; row < height; ++row) {
         if (row % 2 == 0) {
-            const std::uint8_t* u = uPlane.bytes.data() + uvRowStride * (row / 2);
-            const std::uint8_t* v = vPlane.bytes.data() + uvRowStride * (row / 2);
-            for (int x = 0; x < width; ++x) {
-                const std::size_t c = uvPixelStride * (x / 2);
-                red[x] = kRedOffsets[v[c]];
-                green[x] = static_cast<std::int16_t>(greenOffset(u[c], v[c]));
-                blue[x] = kBlueOffsets[u[c]];
-            }
+            spreadChroma(uPlane.bytes.data() + uvRowStride * (row / 2),
+                         vPlane.bytes.data() + uvRowStride * (row / 2), uvPixelStride, chromaWidth,
+                         red.data(), green.data(), blue.data());
         }
-        const std::uint8_t* luma = yPlane.bytes.data() + yStride * row;
-        std::uint32_t* out = image.data() + static_cast<std::size_t>(width) * row;
-        const std::int16_t* r = red.data();
-        const std::int16_t* g = green.data();
-        const std::int16_t* b = blue.data();
-        for (int x = 0; x < width; ++x) {
-            const int l = luma[x];
-            out[x] = 0xFF000000u | (clampChannel(l + b[x]) << 16) | (clampChannel(l + g[x]) << 8) |
-                     clampChannel(l + r[x]);
-        }
+        convertRow(yPlane.bytes.data() + yStride * row,
+                   image.data() + static_cast<std::size_t>(width) * row, width, red.data(),
+                   green.data(), blue.data());
     }
-    return image;
 }
 
-RgbaImage ImageUtils::convertBGRA8888ToImage(const CameraImage& frame) {
+void convertBGRA8888(const CameraImage& frame, RgbaImage& image) {
     const Plane& plane = planeAt(frame, 0);
     if (!plane.width || !plane.height) {
         throw FrameError("plane 0 of a bgra8888 frame lacks its width or height");
@@ -144,7 +199,7 @@ RgbaImage ImageUtils::convertBGRA8888ToImage(const CameraImage& frame) {
     if (width < 0 || height < 0 || plane.bytesPerRow < 4 * width) {
         throw FrameError("the frame's row stride does not fit its width");
     }
-    RgbaImage image(width, height);
+    image.reshape(width, height);
     const std::size_t rowBytes = 4 * static_cast<std::size_t>(width);
     const std::size_t stride = static_cast<std::size_t>(plane.bytesPerRow);
     requireBytes(plane, 0, height, rowBytes, stride);
@@ -157,18 +212,29 @@ RgbaImage ImageUtils::convertBGRA8888ToImage(const CameraImage& frame) {
             out[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
         }
     }
-    return image;
+}
+
+} // namespace
+
+bool ImageUtils::convertCameraImage(const CameraImage& frame, RgbaImage& into) {
+    switch (frame.format) {
+    case ImageFormatGroup::yuv420:
+        convertYUV420(frame, into);
+        return true;
+    case ImageFormatGroup::bgra8888:
+        convertBGRA8888(frame, into);
+        return true;
+    default:
+        return false;
+    }
 }
 
 std::optional<RgbaImage> ImageUtils::convertCameraImage(const CameraImage& frame) {
-    switch (frame.format) {
-    case ImageFormatGroup::yuv420:
-        return convertYUV420ToImage(frame);
-    case ImageFormatGroup::bgra8888:
-        return convertBGRA8888ToImage(frame);
-    default:
+    RgbaImage image;
+    if (!convertCameraImage(frame, image)) {
         return std::nullopt;
     }
+    return image;
 }
 
 RgbaImage ImageUtils::rotateClockwise(const RgbaImage& image, int degrees) {
@@ -182,23 +248,34 @@ RgbaImage ImageUtils::rotateClockwise(const RgbaImage& image, int degrees) {
     if (turns == 0) {
         return image;
     }
+    const std::uint32_t* src = image.data();
     if (turns == 2) {
-        RgbaImage out(w, h);
-        const std::size_t n = static_cast<std::size_t>(w) * h;
-        std::reverse_copy(image.data(), image.data() + n, out.data());
+        RgbaImage out = RgbaImage::uninitialised(w, h);
+        std::reverse_copy(src, src + static_cast<std::size_t>(w) * h, out.data());
         return out;
     }
-    // Quarter turns walk the source in tiles so both sides stay in cache.
-    RgbaImage out(h, w);
-    constexpr int kTile = 32;
+    // Quarter turns walk the picture in tiles so that both sides stay in cache. A clockwise turn
+    // reads destination row y from source column y, bottom to top; three turns read source
+    // column w - 1 - y, top to bottom.
+    RgbaImage out = RgbaImage::uninitialised(h, w);
+    std::uint32_t* dst = out.data();
+    constexpr int kTile = 64;
     for (int ty = 0; ty < w; ty += kTile) {
+        const int yEnd = std::min(ty + kTile, w);
         for (int tx = 0; tx < h; tx += kTile) {
-            const int yEnd = std::min(ty + kTile, w);
             const int xEnd = std::min(tx + kTile, h);
             for (int y = ty; y < yEnd; ++y) {
-                for (int x = tx; x < xEnd; ++x) {
-                    out.setPixel(
-                        x, y, turns == 1 ? image.pixel(y, h - 1 - x) : image.pixel(w - 1 - y, x));
+                std::uint32_t* row = dst + static_cast<std::size_t>(y) * h;
+                if (turns == 1) {
+                    const std::uint32_t* column = src + y;
+                    for (int x = tx; x < xEnd; ++x) {
+                        row[x] = column[static_cast<std::size_t>(h - 1 - x) * w];
+                    }
+                } else {
+                    const std::uint32_t* column = src + (w - 1 - y);
+                    for (int x = tx; x < xEnd; ++x) {
+                        row[x] = column[static_cast<std::size_t>(x) * w];
+                    }
                 }
             }
         }
@@ -215,7 +292,13 @@ RgbaImage ImageUtils::upright(RgbaImage image, const CameraDescription& camera, 
 
 std::optional<RgbaImage> ImageUtils::uprightImage(const CameraImage& frame,
                                                   const CameraDescription& camera,
-                                                  Platform platform) {
+                                                  Platform platform, RgbaImage* scratch) {
+    if (scratch && platform == Platform::android && camera.sensorOrientation % 360 != 0) {
+        if (!convertCameraImage(frame, *scratch)) {
+            return std::nullopt;
+        }
+        return rotateClockwise(*scratch, camera.sensorOrientation);
+    }
     auto image = convertCameraImage(frame);
     if (!image) {
         return std::nullopt;
@@ -267,7 +350,7 @@ RgbaImage ImageUtils::cropImage(const RgbaImage& image, const SdkConfig& sdkConf
     const int y = static_cast<int>(std::clamp(fy, 0.0, H - 1));
     const int w = static_cast<int>(std::clamp(fw, 0.0, W - x));
     const int h = static_cast<int>(std::clamp(fh, 0.0, H - y));
-    RgbaImage out(w, h);
+    RgbaImage out = RgbaImage::uninitialised(w, h);
     for (int j = 0; j < h; ++j) {
         std::memcpy(out.data() + static_cast<std::size_t>(w) * j,
                     image.data() + static_cast<std::size_t>(image.width()) * (y + j) + x,

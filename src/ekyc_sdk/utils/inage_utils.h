@@ -17,6 +17,8 @@ public:
     static std::optional<RgbaImage> convertCameraImage(const CameraImage& frame);
     static RgbaImage convertYUV420ToImage(const CameraImage& frame);
     static RgbaImage convertBGRA8888ToImage(const CameraImage& frame);
+    // The same into an existing image, reusing its storage; false for an unsupported group.
+    static bool convertCameraImage(const CameraImage& frame, RgbaImage& into);
     static std::uint32_t yuv2rgb(int y, int u, int v);
 
     // Clockwise by a multiple of 90 degrees (negative and full turns allowed).
@@ -27,9 +29,11 @@ public:
     static RgbaImage cropImage(const RgbaImage& image, const SdkConfig& sdkConfig);
 
     // The whole chain the checks apply: convert, turn upright, and nothing for an unsupported
-    // format group.
-    static std::optional<RgbaImage>
-    uprightImage(const CameraImage& frame, const CameraDescription& camera, Platform platform);
+    // format group. A frame that must be turned is converted into `scratch` when one is given,
+    // so a worker reuses that memory from frame to frame.
+    static std::optional<RgbaImage> uprightImage(const CameraImage& frame,
+                                                 const CameraDescription& camera, Platform platform,
+                                                 RgbaImage* scratch = nullptr);
 };
 
 } // namespace ekyc::sdk

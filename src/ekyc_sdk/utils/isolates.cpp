@@ -11,14 +11,15 @@ DetectIsolate::DetectIsolate(Executor uiExecutor, Platform platform)
     , platform_(platform) {}
 
 void DetectIsolate::start() {
-    startWorker([platform = platform_](IsolateData& request) { handle(request, platform); });
+    startWorker([platform = platform_, scratch = std::make_shared<RgbaImage>()](
+                    IsolateData& request) { handle(request, platform, scratch.get()); });
 }
 
-void DetectIsolate::handle(IsolateData& request, Platform platform) {
+void DetectIsolate::handle(IsolateData& request, Platform platform, RgbaImage* scratch) {
     try {
         Detector detector(request.interpreterAddress);
-        auto image =
-            ImageUtils::uprightImage(request.cameraImage, request.sdkConfig.camera, platform);
+        auto image = ImageUtils::uprightImage(request.cameraImage, request.sdkConfig.camera,
+                                              platform, scratch);
         if (!image) {
             throw FrameError("the camera frame's format is not supported");
         }

@@ -3,9 +3,25 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace ekyc::sdk {
+
+// Leaves new pixels uninitialised: every producer of an image writes all its pixels, and
+// zeroing megabytes per camera frame first would cost as much as converting them.
+template <class T> struct UninitialisedAllocator : std::allocator<T> {
+    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
+    using std::allocator<T>::allocator;
+    template <class U, class... Args> void construct(U* place, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0) {
+            ::new (static_cast<void*>(place)) U;
+        } else {
+            ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+        }
+    }
+};
 
 static_assert(std::endian::native == std::endian::little,
               "pixels are stored as 0xAABBGGRR words whose bytes read R, G, B, A");
@@ -15,7 +31,12 @@ static_assert(std::endian::native == std::endian::little,
 class RgbaImage {
 public:
     RgbaImage() = default;
+    // Every pixel transparent black.
     RgbaImage(int width, int height);
+    // Pixels left to the caller to fill, all of them.
+    static RgbaImage uninitialised(int width, int height);
+    // A new size whose pixels are left to the caller to fill; keeps the storage it has.
+    void reshape(int width, int height);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -38,7 +59,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t> pixels_;
+    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels_;
 };
 
 inline std::uint8_t redOf(std::uint32_t pixel) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The user-interface thread of the tests: tasks posted from any thread wait here until the test
-// runs them, so a test decides when replies arrive.
+// A user-interface loop for programs that have none (command-line tools, tests): tasks posted
+// from any thread wait here until the owning thread runs them.
 
 #include "ekyc_sdk/utils/executor.h"
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <mutex>
 
-namespace ekyc::sdk::testing {
+namespace ekyc::sdk {
 
 class TaskQueue {
 public:
@@ -36,8 +36,7 @@ public:
         return ran;
     }
 
-    // Waits until a task is queued (a worker's reply), then runs it. False if none came in time:
-    // the timeout only keeps a broken test from hanging.
+    // Waits until a task is queued (a worker's reply), then runs it; false if none came in time.
     bool runNext(std::chrono::seconds timeout = std::chrono::seconds(20)) {
         std::function<void()> task;
         {
@@ -76,4 +75,4 @@ private:
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
-} // namespace ekyc::sdk::testing
+} // namespace ekyc::sdk

@@ -1,12 +1,11 @@
-#include "frames.h"
+#include "camera_pictures.h"
 
-#include <QDir>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
 
-namespace ekyc::sdk::testing {
+namespace ekyc::sdk::pictures {
 
 namespace {
 
@@ -89,7 +88,7 @@ QImage toQImage(const RgbaImage& image) {
         .copy();
 }
 
-RgbaImage loadFixture(const QString& path) {
+RgbaImage loadPicture(const QString& path) {
     QImage image(path);
     if (image.isNull()) {
         throw std::runtime_error("cannot read " + path.toStdString());
@@ -97,9 +96,4 @@ RgbaImage loadFixture(const QString& path) {
     return fromQImage(image);
 }
 
-QString sharedFixture(const QString& name) {
-    return QDir(QStringLiteral(EKYC_SOURCE_DIR "/tests/fixtures/face_detector"))
-        .absoluteFilePath(name);
-}
-
-} // namespace ekyc::sdk::testing
+} // namespace ekyc::sdk::pictures

@@ -1,7 +1,7 @@
 #pragma once
 
-// Camera frames for the tests: yuv420 and bgra8888 frames built from pictures, with optional
-// row padding as devices deliver it.
+// Pictures and camera frames for the tools, tests and benchmarks: yuv420 and bgra8888 frames
+// built from pictures, with row padding as some devices deliver them.
 
 #include "ekyc_sdk/utils/camera_image.h"
 #include "ekyc_sdk/utils/rgba_image.h"
@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QString>
 
-namespace ekyc::sdk::testing {
+namespace ekyc::sdk::pictures {
 
 // Y at full size and U, V at half size from an RGBA picture (BT.601 video range, the
 // inverse of the decoder's coefficients, so pictures survive the round trip closely).
@@ -18,9 +18,7 @@ CameraImage bgraFromImage(const RgbaImage& image, int rowPadding = 0);
 
 RgbaImage fromQImage(const QImage& image);
 QImage toQImage(const RgbaImage& image);
-RgbaImage loadFixture(const QString& path);
+// A PNG or JPEG file as an upright picture; throws when it cannot be read.
+RgbaImage loadPicture(const QString& path);
 
-// The face-detector fixtures shared by the project.
-QString sharedFixture(const QString& name);
-
-} // namespace ekyc::sdk::testing
+} // namespace ekyc::sdk::pictures
