@@ -2,17 +2,21 @@
 
 #include "helpers/app_config.h"
 
+#include <QPointer>
+
 namespace ekyc {
 
 EKycShell::EKycShell(QObject* parent)
     : QObject(parent) {
-    AppConfig::instance().addListener([this] { emit configChanged(); });
+    // The listener outlives the shell: each engine owns (and deletes) its own shell.
+    AppConfig::instance().addListener([self = QPointer<EKycShell>(this)] {
+        if (self)
+            emit self->configChanged();
+    });
 }
 
 EKycShell* EKycShell::create(QQmlEngine*, QJSEngine*) {
-    static auto* shell = new EKycShell;
-    QJSEngine::setObjectOwnership(shell, QJSEngine::CppOwnership);
-    return shell;
+    return new EKycShell;
 }
 
 QColor EKycShell::themeColor() const {

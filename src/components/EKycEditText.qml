@@ -1,0 +1,103 @@
+import QtQuick
+import EKyc
+
+// A titled text field. It takes initialText and errorText when it is set up (and again when
+// the caller changes errorText or key); from the first keystroke on its error is hidden.
+// Reports every change through callback(text) and every focus loss through editTextLostFocus.
+Item {
+    id: root
+    // Changing the key sets the field up again, as a new field: text from initialText,
+    // error from errorText, no focus.
+    property var key
+    property string initialText: ""
+    property string title: ""
+    property string subTitle: ""
+    property string hintText: ""
+    property string errorText: ""
+    property int maxLength: 200
+    property int currentTextInputType: Theme.keyboardText
+    readonly property alias text: input.text
+    readonly property alias inputItem: input
+    // The error the field shows: errorText until the user types.
+    property string shownError: ""
+
+    signal callback(string text)
+    signal editTextLostFocus()
+
+    function setUp() {
+        input.text = initialText
+        shownError = errorText
+        if (input.activeFocus)
+            input.focus = false
+    }
+
+    implicitWidth: 200
+    implicitHeight: column.implicitHeight
+
+    Component.onCompleted: setUp()
+    onKeyChanged: setUp()
+    onErrorTextChanged: shownError = errorText
+
+    Column {
+        id: column
+        width: parent.width
+        anchors.verticalCenter: parent.verticalCenter
+
+        EKycMediumText {
+            objectName: "titleLine"
+            width: parent.width
+            visible: root.title.length > 0
+            text: root.title
+            fontSize: 14
+        }
+        Item {
+            width: 1
+            height: 8
+            visible: root.title.length > 0
+        }
+
+        EKycInputField {
+            id: input
+            objectName: "input"
+            width: parent.width
+            enabled: root.enabled
+            hintText: root.hintText
+            maximumLength: root.maxLength
+            currentTextInputType: root.currentTextInputType
+            showError: root.shownError.length > 0
+            onTextEdited: {
+                root.shownError = ""
+                root.callback(text)
+            }
+            onActiveFocusChanged: if (!activeFocus) root.editTextLostFocus()
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Text {
+            objectName: "errorLine"
+            width: parent.width
+            visible: root.shownError.length > 0
+            text: root.shownError
+            color: Theme.error
+            font.family: Theme.fontMedium
+            font.pixelSize: 12
+            font.weight: Font.Normal
+            wrapMode: Text.Wrap
+        }
+        Text {
+            objectName: "subTitleLine"
+            width: parent.width
+            visible: root.shownError.length === 0 && root.subTitle.length > 0
+            text: root.subTitle
+            color: Theme.textDark
+            font.family: Theme.fontMedium
+            font.pixelSize: 12
+            font.weight: Font.Normal
+            wrapMode: Text.Wrap
+        }
+    }
+}

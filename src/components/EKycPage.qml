@@ -1,0 +1,56 @@
+import QtQuick
+import EKyc
+
+// The frame of every full page: white, inside the device's safe area, not resized when the
+// on-screen keyboard opens (the keyboard covers the page's lower part), and a tap outside the
+// focused field takes the focus away (closing the keyboard). Pages put their content inside:
+//     EKycPage { Flickable { anchors.fill: parent ... } }
+// The navigator sets entry and pageState on the page it draws.
+Rectangle {
+    id: page
+    property var entry: null
+    property var pageState: null
+    // The content area, inside the safe area.
+    readonly property alias body: body
+    default property alias content: body.data
+
+    color: Theme.white
+
+    // Takes the keyboard focus away from whatever field holds it.
+    function clearFocus() {
+        page.forceActiveFocus()
+    }
+
+    Item {
+        id: body
+        objectName: "pageBody"
+        anchors.fill: parent
+        anchors.topMargin: EKycShell.platform.topInset
+        anchors.bottomMargin: EKycShell.platform.bottomInset
+    }
+
+    // Sees every press first and lets it through: a press outside the focused field removes
+    // the focus; the press then goes on to whatever lies under it (a field takes the focus).
+    MouseArea {
+        objectName: "focusDismiss"
+        anchors.fill: parent
+        z: 1000000
+        onPressed: mouse => {
+            mouse.accepted = false
+            const focused = page.Window.activeFocusItem
+            if (!focused || focused === page || !page.isDescendant(focused))
+                return
+            const local = focused.mapFromItem(page, mouse.x, mouse.y)
+            if (!focused.contains(local))
+                page.clearFocus()
+        }
+    }
+
+    function isDescendant(item) {
+        for (let p = item; p; p = p.parent) {
+            if (p === page)
+                return true
+        }
+        return false
+    }
+}

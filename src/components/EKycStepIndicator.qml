@@ -1,0 +1,100 @@
+import QtQuick
+import EKyc
+
+// The page header of the steps: five numbered circles (those up to currentStep in the theme
+// colour), then the step's title with the back arrow at its left; the arrow runs onBack.
+Item {
+    id: root
+    property int currentStep: 1
+    signal back()
+
+    implicitWidth: EKycShell.platform.screenSize.width
+    implicitHeight: column.implicitHeight
+
+    Column {
+        id: column
+        width: parent.width
+
+        Row {
+            objectName: "stepRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            Repeater {
+                model: 5
+                delegate: Row {
+                    id: item
+                    required property int index
+                    readonly property int step: index + 1
+                    readonly property bool active: root.currentStep >= step
+                    Rectangle {
+                        objectName: "stepLine" + item.step
+                        visible: item.step > 1
+                        width: 28
+                        height: 1
+                        anchors.verticalCenter: parent.verticalCenter
+                        color: item.active ? Theme.themeColor : Theme.stepLineInactive
+                    }
+                    Item {
+                        visible: item.step > 1
+                        width: 9
+                        height: 1
+                    }
+                    Rectangle {
+                        objectName: "stepCircle" + item.step
+                        width: 22
+                        height: 22
+                        radius: 11
+                        color: item.active ? Theme.themeColor : Theme.stepInactive
+                        border.width: 1
+                        border.color: color
+                        Text {
+                            anchors.centerIn: parent
+                            text: item.step
+                            color: Theme.white
+                            font.pixelSize: 14
+                        }
+                    }
+                    Item {
+                        width: 9
+                        height: 1
+                    }
+                }
+            }
+        }
+
+        Item {
+            width: 1
+            height: 25
+        }
+
+        Item {
+            width: parent.width
+            height: title.implicitHeight
+
+            Text {
+                id: title
+                objectName: "stepTitle"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: ComponentRules.stepTitle(root.currentStep)
+                color: Theme.themeColor
+                font.family: Theme.fontSemibold
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+            }
+
+            MouseArea {
+                objectName: "backButton"
+                x: 16
+                y: -2
+                width: 24
+                height: 24
+                onClicked: root.back()
+                Image {
+                    anchors.fill: parent
+                    source: Theme.image("./assets/images/ic_back.png")
+                    sourceSize: Qt.size(48, 48)
+                    fillMode: Image.PreserveAspectFit
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,580 @@
+// The shared components drawn offscreen and driven by real taps and key presses.
+#include "components/ekyc_fonts.h"
+#include "helpers/app_config.h"
+#include "offline_network.h"
+#include "platform/platform_info.h"
+#include "test_module.h"
+
+#include <QBuffer>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QImageReader>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRawFont>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace ekyc;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QColor colorOf(QObject* item, const char* property = "color") {
+    return QQmlProperty::read(item, QString::fromLatin1(property)).value<QColor>();
+}
+
+QByteArray pngOf(const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// One offscreen window with an engine that reports every QML warning and has no network
+// except the addresses it serves.
+class Scene {
+public:
+    explicit Scene(QHash<QString, shots::OfflineNetwork::Resource> served = {})
+        : m_network(std::move(served)) {
+        m_engine.setNetworkAccessManagerFactory(&m_network);
+        QObject::connect(&m_engine, &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& list) { m_warnings += list; });
+        m_window.resize(390, 844);
+        m_window.show();
+        m_window.requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    ~Scene() { m_items.clear(); }
+
+    // Creates the QML (the body of a file importing QtQuick and EKyc) in the window.
+    QQuickItem* create(const QByteArray& body) {
+        QQmlComponent component(&m_engine);
+        component.setData("import QtQuick\nimport QtQuick.Layouts\nimport EKyc\n" + body,
+                          QUrl(QStringLiteral("qrc:/tests/Sample.qml")));
+        auto* item = qobject_cast<QQuickItem*>(component.create());
+        if (!item) {
+            qWarning().noquote() << component.errorString();
+            return nullptr;
+        }
+        item->setParentItem(m_window.contentItem());
+        m_items.emplace_back(item);
+        QCoreApplication::processEvents();
+        return item;
+    }
+
+    QQuickWindow& window() { return m_window; }
+    QString warnings() const {
+        QStringList texts;
+        for (const QQmlError& error : m_warnings)
+            texts += error.toString();
+        return texts.join('\n');
+    }
+
+    void tap(QQuickItem* item, QPointF at = {-1, -1}) {
+        if (at.x() < 0)
+            at = QPointF(item->width() / 2, item->height() / 2);
+        QTest::mouseClick(&m_window, Qt::LeftButton, {}, item->mapToScene(at).toPoint());
+        QCoreApplication::processEvents();
+    }
+    void type(const QString& text) {
+        for (const QChar c : text)
+            QTest::keyClick(&m_window, c.toLatin1());
+        QCoreApplication::processEvents();
+    }
+
+private:
+    shots::OfflineNetworkFactory m_network;
+    QQmlEngine m_engine;
+    QQuickWindow m_window;
+    QList<QQmlError> m_warnings;
+    std::vector<std::unique_ptr<QQuickItem>> m_items;
+};
+
+#define VERIFY_NO_WARNINGS(scene)                                                                  \
+    QVERIFY2((scene).warnings().isEmpty(), qPrintable((scene).warnings()))
+
+void setTheme(const QString& color, std::optional<QString> logo = std::nullopt,
+              std::optional<double> ratio = std::nullopt) {
+    AppConfig::instance().setConfig(std::move(logo), color, std::nullopt, std::nullopt,
+                                    std::nullopt, std::nullopt, ratio, std::nullopt);
+}
+
+} // namespace
+
+class TestComponents : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // The families are registered by the first QML use; without any, directly.
+        QVERIFY(registerFonts().size() == 3);
+    }
+
+    void everyComponentDraws_data() {
+        QTest::addColumn<QByteArray>("qml");
+        QTest::newRow("EKycPage") << QByteArray("EKycPage { width: 390; height: 844 }");
+        QTest::newRow("EKycButtonAction") << QByteArray("EKycButtonAction { text: 'Tiếp tục' }");
+        QTest::newRow("EKycButtonActionNoBg")
+            << QByteArray("EKycButtonActionNoBg { text: 'Quay lại' }");
+        QTest::newRow("EKycEditText") << QByteArray(
+            "EKycEditText { width: 358; title: 'Số CMND/CCCD'; hintText: 'Nhập'; subTitle: 'S' }");
+        QTest::newRow("EKycEditTextPhoneNumber")
+            << QByteArray("EKycEditTextPhoneNumber { width: 358 }");
+        QTest::newRow("EKycDropDownButton")
+            << QByteArray("RowLayout { width: 358; EKycDropDownButton { items: [{id: 1, label: "
+                          "'A', value: 'a'}] } }");
+        QTest::newRow("EKycRadio") << QByteArray("EKycRadio { label: 'Chọn'; selected: true }");
+        QTest::newRow("EKycLabelInfo") << QByteArray("EKycLabelInfo { label: 'Họ'; value: 'Tên' }");
+        QTest::newRow("EKycLabelInfoCMND")
+            << QByteArray("EKycLabelInfoCMND { label: 'Nơi cấp'; value: 'Hà Nội' }");
+        QTest::newRow("EKycDashedSeperator")
+            << QByteArray("EKycDashedSeperator { width: 358; height: 1; color: '#dfe2e3' }");
+        QTest::newRow("EKycMediumText")
+            << QByteArray("EKycMediumText { text: 'Đăng ký'; fontSize: 18; fontWeight: Font.Bold;"
+                          " fontStyle: EKycMediumText.Italic; textAlign: Text.AlignHCenter }");
+        QTest::newRow("EKycBanner") << QByteArray("EKycBanner { width: 390 }");
+        QTest::newRow("Shimmer") << QByteArray(
+            "Shimmer { width: 390; height: 130; ShimmerLoading { width: 390; height: 130;"
+            " ShimmerImage {} } }");
+        QTest::newRow("EKycStepIndicator") << QByteArray("EKycStepIndicator { width: 390 }");
+        QTest::newRow("EKycSpinner") << QByteArray("EKycSpinner {}");
+        QTest::newRow("EKycToast") << QByteArray(
+            "EKycToast { width: 390; height: 844; message: 'Xin chào'; error: true }");
+    }
+    void everyComponentDraws() {
+        QFETCH(QByteArray, qml);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* item = scene.create(qml);
+        QVERIFY(item);
+        QVERIFY(item->width() > 0 || item->height() >= 0);
+        QVERIFY(!scene.window().grabWindow().isNull());
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void buttonActsOnlyWhenEnabledAndNotLoading_data() {
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("enabled") << true << false << 1 << QColor("#ff1b7f4b");
+        QTest::newRow("disabled") << false << false << 0 << QColor("#4cc4c4c4");
+        QTest::newRow("loading") << true << true << 0 << QColor("#ff1b7f4b");
+        QTest::newRow("disabled and loading") << false << true << 0 << QColor("#4cc4c4c4");
+    }
+    void buttonActsOnlyWhenEnabledAndNotLoading() {
+        QFETCH(bool, enabled);
+        QFETCH(bool, loading);
+        QFETCH(int, presses);
+        QFETCH(QColor, background);
+        test::TestModule module;
+        setTheme("1b7f4b");
+        Scene scene;
+        QQuickItem* button = scene.create(
+            QByteArray("EKycButtonAction { width: 200; text: 'Tiếp tục'; enabled: ") +
+            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") + " }");
+        QVERIFY(button);
+        QSignalSpy pressed(button, SIGNAL(pressed()));
+        scene.tap(button);
+        scene.tap(button, {10, 10});
+        QCOMPARE(pressed.count(), presses * 2);
+        QCOMPARE(colorOf(button), background);
+        QCOMPARE(findItem(button, "buttonSpinner")->isVisible(), loading);
+        QCOMPARE(findItem(button, "buttonLabel")->isVisible(), !loading);
+        QCOMPARE(colorOf(findItem(button, "buttonLabel")), QColor(Qt::white));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void secondaryButtonActsOnEveryTap() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* button = scene.create("EKycButtonActionNoBg { width: 200; text: 'Hủy' }");
+        QSignalSpy pressed(button, SIGNAL(pressed()));
+        scene.tap(button);
+        scene.tap(button);
+        QCOMPARE(pressed.count(), 2);
+        QCOMPARE(colorOf(button), QColor("#ccffffff"));
+        QCOMPARE(colorOf(findItem(button, "buttonLabel")), QColor("#ffc4c4c4"));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void editTextDropsItsErrorOnTheFirstKeystrokeBeforeTheCallback() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* page = scene.create(
+            "EKycPage { width: 390; height: 844\n"
+            "  property var seen: []\n"
+            "  EKycEditText { objectName: 'field'; y: 100; x: 16; width: 358\n"
+            "    title: 'Số CMND/CCCD'; subTitle: 'Nhập 9 hoặc 12 số'; errorText: 'Sai số'\n"
+            "    onCallback: text => parent.parent.seen.push([text, findError().visible,"
+            " inputItem.showError])\n"
+            "    function findError() { return children[0].children[4] } } }");
+        QVERIFY(page);
+        QQuickItem* field = findItem(page, "field");
+        QQuickItem* input = findItem(field, "input");
+        QQuickItem* errorLine = findItem(field, "errorLine");
+        QQuickItem* subTitle = findItem(field, "subTitleLine");
+        QQuickItem* outline = findItem(field, "outline");
+        QCOMPARE(errorLine->property("text").toString(), "Sai số");
+        QVERIFY(errorLine->isVisible());
+        QVERIFY(!subTitle->isVisible());
+        QCOMPARE(colorOf(outline, "border.color"), QColor("#ffe10700"));
+
+        scene.tap(input);
+        QVERIFY(input->hasActiveFocus());
+        // While focused the outline is white, error or not.
+        QCOMPARE(colorOf(outline, "border.color"), QColor(Qt::white));
+        QVERIFY(errorLine->isVisible());
+
+        scene.type("1");
+        const QVariantList seen = page->property("seen").toList();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen[0].toList()[0].toString(), "1");
+        QCOMPARE(seen[0].toList()[1].toBool(), false); // error line gone before the callback
+        QCOMPARE(seen[0].toList()[2].toBool(), false); // red outline gone before the callback
+        QVERIFY(subTitle->isVisible());
+
+        QSignalSpy lostFocus(field, SIGNAL(editTextLostFocus()));
+        scene.tap(page, {200, 600});
+        QVERIFY(!input->hasActiveFocus());
+        QCOMPARE(lostFocus.count(), 1);
+        QCOMPARE(colorOf(outline, "border.color"), QColor(Qt::white));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void editTextKeepsAtMostMaxLengthCharacters() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* field = scene.create("EKycEditText { width: 358 }");
+        QSignalSpy changes(field, SIGNAL(callback(QString)));
+        scene.tap(findItem(field, "input"));
+        scene.type(QString(201, QLatin1Char('a')));
+        QCOMPARE(field->property("text").toString(), QString(200, QLatin1Char('a')));
+        QCOMPARE(changes.count(), 200);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void editTextWithoutTitleOrErrorShowsOnlyTheInput() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* field = scene.create("EKycEditText { width: 358; initialText: 'abc' }");
+        QVERIFY(!findItem(field, "titleLine")->isVisible());
+        QVERIFY(!findItem(field, "errorLine")->isVisible());
+        QVERIFY(!findItem(field, "subTitleLine")->isVisible());
+        QCOMPARE(findItem(field, "input")->property("text").toString(), "abc");
+        QCOMPARE(colorOf(findItem(field, "outline"), "border.color"), QColor(Qt::white));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void editTextTakesANewErrorFromItsCaller() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* field = scene.create("EKycEditText { width: 358 }");
+        field->setProperty("errorText", "Email không đúng định dạng");
+        QVERIFY(findItem(field, "errorLine")->isVisible());
+        // A new key sets the field up again: text from initialText, error from errorText.
+        scene.tap(findItem(field, "input"));
+        scene.type("x");
+        QVERIFY(!findItem(field, "errorLine")->isVisible());
+        field->setProperty("initialText", "abc@x.vn");
+        field->setProperty("key", 2);
+        QVERIFY(findItem(field, "errorLine")->isVisible());
+        QCOMPARE(field->property("text").toString(), "abc@x.vn");
+        QVERIFY(!findItem(field, "input")->hasActiveFocus());
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void phoneCounterCountsDown() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* field = scene.create(
+            "EKycEditTextPhoneNumber { width: 358; errorText: 'Số điện thoại không hợp lệ' }");
+        QQuickItem* counter = findItem(field, "counterLine");
+        QQuickItem* errorLine = findItem(field, "errorLine");
+        QCOMPARE(counter->property("text").toString(), "Còn lại 10/10 số");
+        QSignalSpy changes(field, SIGNAL(callback(QString)));
+
+        scene.tap(findItem(field, "input"));
+        scene.type("0912");
+        QCOMPARE(counter->property("text").toString(), "Còn lại 6/10 số");
+        QCOMPARE(changes.last().first().toString(), "0912");
+        // The caller's error stays while typing, above the counter.
+        QVERIFY(errorLine->isVisible());
+        QVERIFY(errorLine->y() < counter->y());
+
+        scene.type("3456789");
+        QCOMPARE(counter->property("text").toString(), "Còn lại 0/10 số");
+        QCOMPARE(field->property("text").toString(), "0912345678");
+        QCOMPARE(changes.count(), 10);
+        QVERIFY(errorLine->isVisible());
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void phoneCounterStartsFromTheInitialText() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* field =
+            scene.create("EKycEditTextPhoneNumber { width: 358; initialText: '0912345' }");
+        QCOMPARE(findItem(field, "counterLine")->property("text").toString(), "Còn lại 3/10 số");
+        QVERIFY(!findItem(field, "errorLine")->isVisible());
+        QCOMPARE(findItem(field, "titleLine")->property("text").toString(), "Nhập số điện thoại");
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void bannerHeightFollowsTheLogoRatio() {
+        test::TestModule module;
+        PlatformInfo::current().setScreenSize({375, 812});
+        const QString logo = QStringLiteral("https://logo.test/logo.png");
+        Scene scene({{logo, {pngOf({300, 100}), "image/png"}}});
+        QQuickItem* banner = scene.create("EKycBanner {}");
+        QCOMPARE(banner->height(), 0.0);
+        QCOMPARE(findItem(banner, "bannerLogo")->property("source").toUrl(), QUrl());
+
+        setTheme("4caf50", logo, 3.0);
+        QCOMPARE(banner->height(), 133.0);
+        QTRY_COMPARE(findItem(banner, "bannerLogo")->property("status").toInt(), 1); // Ready
+        QVERIFY(findItem(banner, "bannerLogo")->isVisible());
+        QVERIFY(!findItem(banner, "bannerShimmer")->isVisible());
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void stepIndicatorShowsProgressAndTitle_data() {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("1") << 1 << "Bước 1: Thông tin cơ bản";
+        QTest::newRow("2") << 2 << "Bước 2: Chọn số tài khoản mong muốn";
+        QTest::newRow("3") << 3 << "Bước 3: Chụp CMND/ CCCD và quay video";
+        QTest::newRow("4") << 4 << "Bước 4: Thông tin bổ sung và dịch vụ";
+        QTest::newRow("5") << 5 << "Thành công";
+        QTest::newRow("other") << 7 << "";
+    }
+    void stepIndicatorShowsProgressAndTitle() {
+        QFETCH(int, step);
+        QFETCH(QString, title);
+        test::TestModule module;
+        setTheme("1b7f4b");
+        Scene scene;
+        QQuickItem* indicator = scene.create(
+            "EKycStepIndicator { width: 390; currentStep: " + QByteArray::number(step) + " }");
+        const QColor theme("#ff1b7f4b");
+        for (int i = 1; i <= 5; ++i) {
+            QQuickItem* circle = findItem(indicator, QStringLiteral("stepCircle%1").arg(i));
+            QVERIFY(circle);
+            QCOMPARE(colorOf(circle), i <= step ? theme : QColor("#ffd0d0d0"));
+            QQuickItem* line = findItem(indicator, QStringLiteral("stepLine%1").arg(i));
+            QCOMPARE(line->isVisible(), i > 1);
+            if (i > 1)
+                QCOMPARE(colorOf(line), i <= step ? theme : QColor("#ffa7adb2"));
+        }
+        QQuickItem* titleItem = findItem(indicator, "stepTitle");
+        QCOMPARE(titleItem->property("text").toString(), title);
+        QCOMPARE(colorOf(titleItem), theme);
+
+        QSignalSpy back(indicator, SIGNAL(back()));
+        scene.tap(findItem(indicator, "backButton"));
+        QCOMPARE(back.count(), 1);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void dropDownReportsThePickedIdAndKeepsTheShownItem() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* row = scene.create(
+            "RowLayout { width: 358; property var picked: []\n"
+            "  EKycDropDownButton { objectName: 'list'; selectedIndex: 1\n"
+            "    items: [{id: 10, label: '7-9 ký tự', value: 'a'}, {id: 11, label: '10- 12 ký tự',"
+            " value: 'b'}, {id: 12, label: 'Khác', value: 'c'}]\n"
+            "    onChanged: id => parent.picked.push(id) } }");
+        QQuickItem* list = findItem(row, "list");
+        QQuickItem* value = findItem(list, "dropDownValue");
+        QCOMPARE(value->property("text").toString(), "10- 12 ký tự");
+        scene.tap(findItem(list, "dropDown"));
+        QObject* popup = findItem(list, "dropDown")->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        // The open list starts on the shown item; the next one down is the third.
+        QTest::keyClick(&scene.window(), Qt::Key_Down);
+        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        QTRY_COMPARE(row->property("picked").toList(), QVariantList{12});
+        QCOMPARE(value->property("text").toString(), "10- 12 ký tự");
+        list->setProperty("selectedIndex", 2);
+        QCOMPARE(value->property("text").toString(), "Khác");
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void radioReportsTapsAndLeavesSelectionToItsCaller() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* radio = scene.create("EKycRadio { width: 300; label: 'Chọn đuôi số' }");
+        QQuickItem* image = findItem(radio, "radioImage");
+        QVERIFY(image->property("source").toString().endsWith("/assets/images/ic_radio.png"));
+        QSignalSpy taps(radio, SIGNAL(tap()));
+        scene.tap(radio, {250, radio->height() / 2});
+        QCOMPARE(taps.count(), 1);
+        QVERIFY(image->property("source").toString().endsWith("/assets/images/ic_radio.png"));
+        radio->setProperty("selected", true);
+        QVERIFY(
+            image->property("source").toString().endsWith("/assets/images/ic_radio_active.png"));
+        QCOMPARE(image->property("status").toInt(), 1);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void labelInfoIsAsWideAsItsWiderLine() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* info = scene.create(
+            "EKycLabelInfo { label: 'Họ'; value: 'NGUYỄN THỊ HƯƠNG GIANG'; valueColor: 'red' }");
+        QQuickItem* label = findItem(info, "labelText");
+        QQuickItem* value = findItem(info, "valueText");
+        QCOMPARE(info->width(), value->property("implicitWidth").toReal());
+        QCOMPARE(label->width(), info->width());
+        QCOMPARE(colorOf(label), QColor("#ffa7adb2"));
+        QCOMPARE(colorOf(value), QColor(Qt::red));
+        QQuickItem* cmnd = scene.create("EKycLabelInfoCMND { label: 'Nơi cấp'; value: 'Hà Nội' }");
+        QCOMPARE(cmnd->width(), 390.0 - 96);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void dashedSeparatorSpreadsItsDashes_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("dashes");
+        QTest::newRow("339") << 339 << 33;
+        QTest::newRow("340") << 340 << 34;
+        QTest::newRow("9") << 9 << 0;
+    }
+    void dashedSeparatorSpreadsItsDashes() {
+        QFETCH(int, width);
+        QFETCH(int, dashes);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* line =
+            scene.create("EKycDashedSeperator { height: 1; color: '#dfe2e3'; width: " +
+                         QByteArray::number(width) + " }");
+        QList<QQuickItem*> drawn;
+        for (QQuickItem* child : line->childItems()) {
+            if (child->width() == 5)
+                drawn.append(child);
+        }
+        QCOMPARE(drawn.size(), dashes);
+        if (dashes > 1) {
+            QCOMPARE(drawn.first()->x(), 0.0);
+            QCOMPARE(drawn.last()->x() + 5, double(width));
+        }
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void toastBoxLook_data() {
+        QTest::addColumn<bool>("error");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("normal") << false << QColor("#b2000000");
+        QTest::newRow("error") << true << QColor("#b2e10700");
+    }
+    void toastBoxLook() {
+        QFETCH(bool, error);
+        QFETCH(QColor, color);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* toast = scene.create(QByteArray("EKycToast { width: 390; height: 844; message: "
+                                                    "'Đã gửi lại mã OTP'; error: ") +
+                                         (error ? "true" : "false") + " }");
+        QQuickItem* box = findItem(toast, "toastBox");
+        QQuickItem* sheet = findItem(toast, "toastSheet");
+        QCOMPARE(colorOf(box), color);
+        QCOMPARE(box->property("radius").toReal(), 10.0);
+        QCOMPARE(sheet->height(), 150.0);
+        // Centred in the 100-high box above the 50 of bottom padding.
+        QTRY_COMPARE(sheet->y(), 844.0 - 150);
+        const QPointF centre = box->mapToItem(sheet, QPointF(box->width() / 2, box->height() / 2));
+        QVERIFY(qAbs(centre.y() - 50.0) <= 0.5);
+        QCOMPARE(colorOf(findItem(toast, "toastText")), QColor(Qt::white));
+        QCOMPARE(findItem(toast, "toastText")->property("font").value<QFont>().pixelSize(), 15);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void fontsCarryTheVietnameseLetters_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("medium") << "svn_gilroy_medium";
+        QTest::newRow("semibold") << "svn_gilroy_semibold";
+        QTest::newRow("bold") << "svn_gilroy_bold";
+    }
+    void fontsCarryTheVietnameseLetters() {
+        QFETCH(QString, family);
+        QVERIFY(QFontDatabase::families().contains(family));
+        QFont font(family);
+        font.setPixelSize(14);
+        QCOMPARE(QFontInfo(font).family(), family);
+        const QRawFont raw = QRawFont::fromFont(font);
+        for (const QChar c :
+             QStringLiteral("ăâđêôơưạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹĐ"))
+            QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    }
+
+    void everyImageNameLoads_data() {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"./assets/images/bg_liveness_msg.png",
+                                 "./assets/images/ic_back.png",
+                                 "./assets/images/ic_capture.png",
+                                 "./assets/images/ic_capture_disabled.png",
+                                 "./assets/images/ic_close.png",
+                                 "./assets/images/ic_liveness_avatar_1.png",
+                                 "./assets/images/ic_radio.png",
+                                 "./assets/images/ic_radio_active.png",
+                                 "./assets/images/ic_switch_camera.png",
+                                 "./assets/images/ic_x.png",
+                                 "./assets/images/img_bieuphi.png",
+                                 "./assets/images/liveness_face_bg.png",
+                                 "assets/images/camera_temp.png",
+                                 "assets/images/ic_account.png",
+                                 "assets/images/ic_arrow_down.png",
+                                 "assets/images/ic_arrow_right.png",
+                                 "assets/images/ic_check_success.png",
+                                 "assets/images/ic_checkbox_checked.png",
+                                 "assets/images/ic_checkbox_unchecked.png",
+                                 "assets/images/ic_checked.png",
+                                 "assets/images/ic_credit_card.png",
+                                 "assets/images/ic_home.png",
+                                 "assets/images/ic_person.png",
+                                 "assets/images/ic_point.png",
+                                 "assets/images/ic_radio.png",
+                                 "assets/images/ic_radio_active.png",
+                                 "assets/images/ic_step_three_cccd.png",
+                                 "assets/images/ic_success.png",
+                                 "assets/images/liveness_instruction.gif",
+                                 "assets/images/zud_icon.png"}) {
+            QTest::newRow(name) << QString::fromLatin1(name);
+        }
+    }
+    void everyImageNameLoads() {
+        QFETCH(QString, name);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* item =
+            scene.create("AnimatedImage { source: Theme.image('" + name.toUtf8() + "') }");
+        QTRY_COMPARE(item->property("status").toInt(), 1);
+        QVERIFY(item->property("implicitWidth").toReal() > 0);
+        if (name.endsWith(".gif"))
+            QVERIFY(item->property("frameCount").toInt() > 1);
+        VERIFY_NO_WARNINGS(scene);
+    }
+};
+
+QTEST_MAIN(TestComponents)
+#include "tst_components.moc"

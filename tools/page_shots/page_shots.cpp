@@ -1,0 +1,212 @@
+#include "page_shots.h"
+
+#include "components/ekyc_fonts.h"
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "main/app_scope.h"
+#include "main/ekyc_module.h"
+#include "main/state_objects.h"
+#include "offline_network.h"
+#include "platform/host_bridge.h"
+#include "platform/loading_overlay.h"
+#include "platform/platform_info.h"
+#include "platform/timers.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace ekyc::shots {
+
+namespace {
+
+constexpr int kWidth = 390;
+constexpr int kHeight = 844;
+
+QByteArray pngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The picture served for the built-in logo address: a plain word mark of our own.
+QImage defaultLogo() {
+    QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1b, 0x7f, 0x4b));
+    p.drawEllipse(QRectF(40, 40, 120, 120));
+    QFont font(QStringLiteral("svn_gilroy_bold"));
+    font.setPixelSize(96);
+    p.setFont(font);
+    p.setPen(QColor(0x1b, 0x7f, 0x4b));
+    p.drawText(QRectF(180, 20, 400, 160), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Talvik"));
+    p.setPen(Qt::white);
+    p.drawText(QRectF(40, 40, 120, 120), Qt::AlignCenter, QStringLiteral("T"));
+    return image;
+}
+
+bool anyImageLoading(QQuickItem* item) {
+    // Image, AnimatedImage and BorderImage: status 2 is Loading.
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == 2)
+        return true;
+    for (QQuickItem* child : item->childItems()) {
+        if (anyImageLoading(child))
+            return true;
+    }
+    return false;
+}
+
+// Lets loaders, images and bindings settle; real time, bounded.
+void settle(QQuickItem* root) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (clock.elapsed() > 100 && !anyImageLoading(root))
+            break;
+    }
+    QCoreApplication::processEvents();
+}
+
+void resetModule(Navigator& navigator) {
+    AppConfig::instance().reset();
+    AppData::instance().clear();
+    LoadingOverlay::current().hide();
+    PlatformInfo::current().setIOS(false);
+    PlatformInfo::current().setTopInset(0);
+    PlatformInfo::current().setBottomInset(0);
+    PlatformInfo::current().setScreenSize({kWidth, kHeight});
+    AppScope::instance().reset();
+    declareStateObjects(AppScope::instance());
+    while (navigator.count() > 0)
+        navigator.remove(navigator.top());
+    AppConfig::instance().setBuildContext({&navigator, &PlatformInfo::current()});
+}
+
+} // namespace
+
+Navigator& ShotContext::navigator() {
+    return *EKycModule::instance().navigator();
+}
+
+void ShotContext::advance(qint64 milliseconds) {
+    QCoreApplication::processEvents();
+    timers->advance(milliseconds);
+    QCoreApplication::processEvents();
+}
+
+void ShotContext::serve(const QString& url, const QByteArray& bytes,
+                        const QByteArray& contentType) {
+    served.insert(url, {bytes, contentType});
+}
+
+void ShotContext::servePng(const QString& url, const QImage& image) {
+    serve(url, pngBytes(image), "image/png");
+}
+
+void ShotContext::answerHost(const QString& channel, const QString& method, const QVariant& value) {
+    hostAnswers.insert(channel + QLatin1Char('/') + method, value);
+}
+
+Registry& Registry::instance() {
+    static Registry registry;
+    return registry;
+}
+
+QString fileNameOf(const QString& shotName) {
+    QString name = shotName;
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return name + QStringLiteral(".png");
+}
+
+QImage render(const Shot& shot, QStringList* warnings) {
+    registerFonts();
+    VirtualTimers timers;
+    Timers::setCurrent(&timers);
+    ShotContext context;
+    context.timers = &timers;
+    context.servePng(AppConfig::defaultLogo(), defaultLogo());
+
+    CallbackHostBridge bridge(
+        [&context](QString channel, QString method, QVariant) -> QCoro::Task<QVariant> {
+            const QString key = channel + QLatin1Char('/') + method;
+            if (context.hostAnswers.contains(key))
+                co_return context.hostAnswers.value(key);
+            // Unanswered calls stay pending, like a host that never answers.
+            struct Never {
+                bool await_ready() const noexcept { return false; }
+                void await_suspend(std::coroutine_handle<>) const noexcept {}
+                void await_resume() const noexcept {}
+            };
+            co_await Never{};
+            co_return QVariant();
+        });
+    HostBridge::setCurrent(&bridge);
+
+    Navigator& navigator = *EKycModule::instance().navigator();
+    resetModule(navigator);
+    const QString url = shot.component.contains(QLatin1Char(':'))
+                            ? shot.component
+                            : Navigator::qmlUrl(shot.component);
+    navigator.push(shot.kind, url, shot.properties);
+    if (shot.setup)
+        shot.setup(context);
+
+    QImage picture;
+    {
+        QQmlEngine engine;
+        OfflineNetworkFactory network([&context] {
+            QHash<QString, OfflineNetwork::Resource> resources;
+            for (auto it = context.served.cbegin(); it != context.served.cend(); ++it)
+                resources.insert(it.key(), {it->bytes, it->contentType});
+            return resources;
+        }());
+        engine.setNetworkAccessManagerFactory(&network);
+        QObject::connect(&engine, &QQmlEngine::warnings, &engine,
+                         [warnings, &shot](const QList<QQmlError>& errors) {
+                             for (const QQmlError& error : errors)
+                                 warnings->append(shot.name + QStringLiteral(": ") +
+                                                  error.toString());
+                         });
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(kWidth, kHeight);
+        QQmlComponent component(&engine, EKycModule::rootUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        if (!root) {
+            warnings->append(shot.name + QStringLiteral(": ") + component.errorString());
+        } else {
+            root->setParentItem(window.contentItem());
+            root->setSize({kWidth, kHeight});
+            window.show();
+            root->forceActiveFocus();
+            settle(root.get());
+            if (shot.afterShown) {
+                shot.afterShown(context, root.get());
+                settle(root.get());
+            }
+            picture = window.grabWindow();
+        }
+        root.reset();
+        while (navigator.count() > 0)
+            navigator.remove(navigator.top());
+        QCoreApplication::processEvents();
+    }
+    AppScope::instance().reset();
+    HostBridge::setCurrent(nullptr);
+    Timers::setCurrent(nullptr);
+    return picture;
+}
+
+} // namespace ekyc::shots

@@ -1,0 +1,57 @@
+// The shared components, the page frame, toasts and the loading overlay.
+#include "page_shots.h"
+
+#include "helpers/app_config.h"
+#include "helpers/toast_helper.h"
+#include "platform/loading_overlay.h"
+#include "platform/platform_info.h"
+
+namespace {
+
+QString gallery(const char* file) {
+    return QStringLiteral("qrc:/page_shots/gallery/%1.qml").arg(QLatin1String(file));
+}
+
+void hostSettings(ekyc::shots::ShotContext&) {
+    ekyc::AppConfig::instance().setConfig(std::nullopt, QStringLiteral("#1b7f4b"), std::nullopt,
+                                          std::nullopt, std::nullopt, std::nullopt, 3.0,
+                                          std::nullopt);
+}
+
+} // namespace
+
+EKYC_PAGE_SHOTS(components) {
+    using ekyc::shots::ShotContext;
+    shots.add("EKycButtonAction/gallery", gallery("ButtonsGallery"), {}, hostSettings);
+    shots.add("EKycButtonAction/default-theme", gallery("ButtonsGallery"));
+    shots.add("EKycEditText/gallery", gallery("TextFieldsGallery"), {}, hostSettings);
+    shots.add("EKycEditTextPhoneNumber/gallery", gallery("PhoneFieldGallery"), {}, hostSettings);
+    shots.add("EKycDropDownButton/gallery", gallery("ChoicesGallery"), {}, hostSettings);
+    shots.add("EKycMediumText/gallery", gallery("TextsGallery"), {}, hostSettings);
+    shots.add("EKycBanner/gallery", gallery("HeaderGallery"), {}, hostSettings);
+    shots.add("EKycBanner/no-logo", gallery("HeaderGallery"));
+    shots.add("EKycPage/ios-insets", gallery("TextFieldsGallery"), {}, [](ShotContext& context) {
+        hostSettings(context);
+        ekyc::PlatformInfo::current().setIOS(true);
+        ekyc::PlatformInfo::current().setTopInset(47);
+        ekyc::PlatformInfo::current().setBottomInset(34);
+    });
+    shots.add("EKycToast/normal", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
+        hostSettings(context);
+        ekyc::ToastHelper::show(QStringLiteral("Đã gửi lại mã OTP"));
+    });
+    shots.add("EKycToast/error", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
+        hostSettings(context);
+        ekyc::ToastHelper::showError(QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau"));
+    });
+    shots.add("EKycToast/long", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
+        hostSettings(context);
+        ekyc::ToastHelper::showError(
+            QStringLiteral("Số điện thoại đã được đăng ký tài khoản. Vui lòng liên hệ tổng đài "
+                           "để được hỗ trợ hoặc dùng số điện thoại khác"));
+    });
+    shots.add("EKycLoadingOverlay/shown", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
+        hostSettings(context);
+        ekyc::LoadingOverlay::current().show();
+    });
+}
