@@ -8,8 +8,9 @@
 #include <string>
 
 // On x86-64 the row loop also gets an AVX2 version, picked at load time on machines that have
-// it; elsewhere (ARM phones) the compiler's 128-bit vectors serve.
-#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__)
+// it; elsewhere (ARM phones) the compiler's 128-bit vectors serve. The load-time resolver runs
+// before ThreadSanitizer's runtime is up, so sanitized builds keep one version.
+#if defined(__x86_64__) && defined(__GNUC__) && defined(__linux__) && !defined(__SANITIZE_THREAD__)
 #define EKYC_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define EKYC_VECTOR_CLONES
