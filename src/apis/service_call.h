@@ -21,8 +21,10 @@ template <class Model> Model decodeOrFail(const HttpAnswer& answer) {
     return decodeAnswer<Model>(answer.body);
 }
 
-// Parameters are taken by value and no temporary sits in a co_await expression: the caller's
-// arguments may be gone once the coroutine suspends, and GCC 12 mishandles such temporaries.
+// Parameters are taken by value: the caller's arguments may be gone once the coroutine
+// suspends. Temporaries stay out of co_await expressions: GCC 12 destroys the temporary made
+// by a conditional operator (a ? QString(..) : QString(..)) inside one twice, which corrupts
+// the heap; compute such values into a local first.
 template <class Model>
 QCoro::Task<Model> post(QString path, std::optional<QString> body = std::nullopt) {
     const ApiHelper api;

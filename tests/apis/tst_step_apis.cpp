@@ -91,6 +91,23 @@ private slots:
         QCOMPARE(changed.data.phoneT24, "0987654321");
     }
 
+    // State objects await the wrappers directly, on temporaries that are gone once the call
+    // suspends: the wrappers keep their own copies.
+    void callersMayAwaitOnTemporaries() {
+        test::TestModule module;
+        auto flow = []() -> QCoro::Task<QString> {
+            const auto registered = co_await StepOneApi().stepOneSubmit(
+                QStringLiteral("091111") + QStringLiteral("1111"), QStringLiteral("111111111"),
+                QString());
+            const auto confirmed = co_await StepOneApi().stepOneConfirmOtp(
+                QStringLiteral("0911111111"), QStringLiteral("111111111"),
+                registered.data.sessionToConfirmed,
+                QString::fromLatin1(sim::OnboardingSimulator::testOtp), {});
+            co_return confirmed.status;
+        };
+        QCOMPARE(await(flow()), QStringLiteral("SUCCESS"));
+    }
+
     void wrongOtpIsReturnedNotFailed() {
         test::TestModule module;
         const auto registered = await(StepOneApi().stepOneSubmit(kPhone, kPid, {}));
