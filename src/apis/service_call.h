@@ -35,9 +35,14 @@ QCoro::Task<Model> post(QString path, std::optional<QString> body = std::nullopt
 
 enum class Print { Answer, RequestOnly };
 
+inline QCoro::Task<HttpAnswer> startGet(const QString& path, Print print) {
+    if (print == Print::Answer)
+        return ApiHelper().get(path);
+    return ApiHelper().getNoLog(path);
+}
+
 template <class Model> QCoro::Task<Model> get(QString path, Print print = Print::Answer) {
-    const ApiHelper api;
-    QCoro::Task<HttpAnswer> call = print == Print::Answer ? api.get(path) : api.getNoLog(path);
+    QCoro::Task<HttpAnswer> call = startGet(path, print);
     const HttpAnswer answer = co_await std::move(call);
     co_return decodeOrFail<Model>(answer);
 }
