@@ -352,6 +352,9 @@ RgbaImage ImageUtils::cropImage(const RgbaImage& image, const SdkConfig& sdkConf
     const int w = static_cast<int>(std::clamp(fw, 0.0, W - x));
     const int h = static_cast<int>(std::clamp(fh, 0.0, H - y));
     RgbaImage out = RgbaImage::uninitialised(w, h);
+    if (out.isEmpty()) {
+        return out;
+    }
     for (int j = 0; j < h; ++j) {
         std::memcpy(out.data() + static_cast<std::size_t>(w) * j,
                     image.data() + static_cast<std::size_t>(image.width()) * (y + j) + x,
