@@ -277,7 +277,7 @@ void TestFaceValidation::callbackMayDestroyTheCheck() {
 }
 
 // The workers' bodies on their own: an empty face list, a frame without faces, a frame the
-// worker cannot convert.
+// worker cannot convert, a picture the classifier cannot take.
 void TestFaceValidation::workerBodies() {
     TaskQueue ui;
     std::vector<FaceReply> replies;
@@ -299,8 +299,12 @@ void TestFaceValidation::workerBodies() {
     unsupported.cameraImage.format = ImageFormatGroup::unknown;
     DetectIsolate::handle(unsupported, Platform::ios);
 
-    QCOMPARE(ui.runPending(), 3);
-    QCOMPARE(replies.size(), std::size_t{3});
+    FaceLivenessIsolateData emptyPicture{RgbaImage(), detector.interpreterAddress(),
+                                         port.sendPort(), {Detection{}}};
+    FaceLivenessIsolate::handle(emptyPicture);
+
+    QCOMPARE(ui.runPending(), 4);
+    QCOMPARE(replies.size(), std::size_t{4});
     const auto* liveness = std::get_if<LivenessReply>(&replies[0]);
     QVERIFY(liveness && !liveness->scores && liveness->image == grey(8, 8));
     const auto* detection = std::get_if<DetectionReply>(&replies[1]);
@@ -308,6 +312,7 @@ void TestFaceValidation::workerBodies() {
     QCOMPARE(detection->image.width(), 64);
     QCOMPARE(detection->cropImage.width(), 32);
     QVERIFY(std::holds_alternative<DetectionFailed>(replies[2]));
+    QVERIFY(std::holds_alternative<LivenessFailed>(replies[3]));
 }
 
 QTEST_MAIN(TestFaceValidation)
