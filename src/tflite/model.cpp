@@ -509,12 +509,20 @@ private:
         case fmt::BuiltinOperator::RESHAPE: {
             op.kind = OpKind::Reshape;
             checkArity(op, 1, 2);
-            op.inputs.resize(1); // the shape operand is implied by the output's declared shape
             requireFloat(op.inputs[0], "input");
             requireFloat(op.outputs[0], "output");
-            if (tensor(op.inputs[0]).elements != tensor(op.outputs[0]).elements)
-                fail("output " + dimsText(dims(op.outputs[0])) + " and input " +
-                     dimsText(dims(op.inputs[0])) + " differ in size");
+            // The requested shape (operand, else options) must be the output's declared one.
+            std::vector<int> shape;
+            if (op.inputs.size() == 2)
+                shape = constantInts(op.inputs[1], "shape");
+            else if (const auto* o =
+                         options<fmt::ReshapeOptions>(source, fmt::BuiltinOptions::ReshapeOptions);
+                     o && o->new_shape())
+                shape.assign(o->new_shape()->begin(), o->new_shape()->end());
+            else
+                shape = dims(op.outputs[0]);
+            requireShape(op.outputs[0], resolveShape(shape, tensor(op.inputs[0]).elements));
+            op.inputs.resize(1);
             break;
         }
         case fmt::BuiltinOperator::CONCATENATION: {
@@ -691,6 +699,28 @@ private:
         }
         markOutputs(op);
         graph_->ops.push_back(std::move(op));
+    }
+
+    /// A requested shape with at most one -1, which takes whatever size is left.
+    std::vector<int> resolveShape(std::vector<int> shape, std::size_t elements) const {
+        std::size_t known = 1;
+        int unknown = -1;
+        for (std::size_t k = 0; k < shape.size(); ++k) {
+            if (shape[k] == -1 && unknown < 0)
+                unknown = int(k);
+            else if (shape[k] <= 0)
+                fail("requested shape " + dimsText(shape) + " is not valid");
+            else if ((known *= std::size_t(shape[k])) > kMaxElements)
+                fail("requested shape is too large");
+        }
+        if (unknown >= 0) {
+            if (elements % known != 0)
+                fail("requested shape " + dimsText(shape) + " does not fit the input");
+            shape[unknown] = int(elements / known);
+        } else if (known != elements) {
+            fail("requested shape " + dimsText(shape) + " differs from the input in size");
+        }
+        return shape;
     }
 
     void requireUnaryShape(const Op& op) const {

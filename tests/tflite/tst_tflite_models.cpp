@@ -304,6 +304,11 @@ private slots:
             m.w.op(Op::DEQUANTIZE, {m.in}, {m.out});
             QTest::newRow("int8 without quantisation") << m.bytes() << "no valid quantisation";
         }
+        {
+            OneOp m({1, 6}, {2, 3});
+            m.w.op(Op::RESHAPE, {m.in, m.w.constantInts("shape", {2}, {3, -1})}, {m.out});
+            QTest::newRow("reshape to another shape than declared") << m.bytes() << "shape";
+        }
     }
 
     void malformedFilesAreRefused() {
