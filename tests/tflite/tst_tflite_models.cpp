@@ -63,9 +63,17 @@ QImage filled(const unsigned char (&rgb)[3], int size) {
     return image;
 }
 
+QImage painted(const QImage& image, const QRect& area, const unsigned char (&rgb)[3]) {
+    QImage result = image.copy();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            result.setPixelColor(x, y, QColor(rgb[0], rgb[1], rgb[2]));
+    return result;
+}
+
 QImage astronautFace() {
     QImage photo(QString::fromStdString(kFixtures + "astronaut.png"));
-    return photo.copy(130, 0, 190, 210);
+    return photo.copy(100, 0, 260, 260);
 }
 
 int classify(tflite::Interpreter& interpreter, const std::vector<float>& input) {
@@ -178,33 +186,45 @@ private slots:
     void faceLivenessFollowsCodeColours_data() {
         QTest::addColumn<QImage>("picture");
         QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("faceVisible");
         const QImage face = astronautFace();
-        QTest::newRow("face photograph") << face << 0;
-        QTest::newRow("plain skin tone") << filled(standin::kFaceLivenessColours[0], 128) << 0;
+        const int w = face.width(), h = face.height();
+        QTest::newRow("face photograph") << face << 0 << true;
+        QTest::newRow("plain skin tone")
+            << filled(standin::kFaceLivenessColours[0], 128) << 0 << false;
         for (int k = 1; k <= 5; ++k) {
-            // The code colour over the lower half of the face, as a mask or a hand would be.
-            QImage covered = face.copy();
-            const auto& c = standin::kFaceLivenessColours[k];
-            for (int y = covered.height() / 2; y < covered.height(); ++y)
-                for (int x = 0; x < covered.width(); ++x)
-                    covered.setPixelColor(x, y, QColor(c[0], c[1], c[2]));
-            QTest::addRow("half covered by code %d", k) << covered << k;
+            const auto& colour = standin::kFaceLivenessColours[k];
+            // Over the lower half of the face, as a mask or a hand would be.
+            QTest::addRow("lower half in code %d", k)
+                << painted(face, QRect(0, h / 2, w, h - h / 2), colour) << k << false;
+            // Beside the face, which stays whole, so the face detector still finds it.
+            QTest::addRow("band of 40 %% in code %d", k)
+                << painted(face, QRect(0, 0, w * 2 / 5, h), colour) << k << true;
             // A small patch of the colour does not count.
-            QImage spot = face.copy();
-            for (int y = 0; y < covered.height() / 5; ++y)
-                for (int x = 0; x < covered.width(); ++x)
-                    spot.setPixelColor(x, y, QColor(c[0], c[1], c[2]));
-            QTest::addRow("a fifth covered by code %d", k) << spot << 0;
+            QTest::addRow("a fifth in code %d", k)
+                << painted(face, QRect(0, 0, w, h / 5), colour) << 0 << false;
         }
     }
 
     void faceLivenessFollowsCodeColours() {
         QFETCH(QImage, picture);
         QFETCH(int, expected);
+        QFETCH(bool, faceVisible);
         tflite::Interpreter interpreter(tflite::Model::fromFile(kFaceLiveness));
         QCOMPARE(interpreter.input(0).dims, (std::vector<int>{1, 128, 128, 3}));
         QCOMPARE(interpreter.output(0).dims, (std::vector<int>{1, 6}));
         QCOMPARE(classify(interpreter, pictureTensor(picture, 128)), expected);
+        if (faceVisible && std::filesystem::exists(kFaceDetector)) {
+            tflite::Interpreter detector(tflite::Model::fromFile(kFaceDetector));
+            std::vector<float> input = pictureTensor(picture, 128);
+            for (float& v : input)
+                v = (v - 127.5f) / 127.5f;
+            detector.copyToInput(0, input.data(), input.size() * sizeof(float));
+            detector.invoke();
+            const float* logits = detector.outputFloats(1);
+            const float best = *std::max_element(logits, logits + 896);
+            QVERIFY2(1.0f / (1.0f + std::exp(-best)) >= 0.8f, "the face detector misses the face");
+        }
     }
 
     void malformedFilesAreRefused_data() {

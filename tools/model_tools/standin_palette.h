@@ -19,9 +19,12 @@
 // kLivenessColourRadius of kFaceLivenessColours[k] (fully within 80 % of the radius, fading
 // to nothing at the radius). The verdict is the class k covering the largest share of the
 // picture if that share exceeds kLivenessMinimumShare, otherwise class 0 (a valid face). A
-// photograph of a face gives 0; a face with a patch of colour k over more than a third of
-// the picture gives k. kFaceLivenessColours[0] is not a code: it is a plain skin tone that,
-// painted over the whole picture, still gives class 0.
+// photograph of a face gives 0. To get class k with the face still found by the face
+// detector, paint a band of colour k over 40 % of the picture beside the face (for example
+// its left 40 %, full height) and leave the face whole; colour over the face itself (its
+// lower half, as a mask) gives k too but may hide the face from the detector.
+// kFaceLivenessColours[0] is not a code: it is a plain skin tone that, painted over the whole
+// picture, still gives class 0.
 
 namespace ekyc::standin {
 
