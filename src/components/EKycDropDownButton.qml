@@ -12,16 +12,16 @@ Rectangle {
     property int selectedIndex: 0
     signal changed(var id)
 
+    readonly property var shownItem: items && selectedIndex >= 0 && selectedIndex < items.length
+                                     ? items[selectedIndex] : null
+
     Layout.fillWidth: true
     implicitWidth: 200
-    implicitHeight: Math.max(48, combo.implicitHeight)
+    implicitHeight: 48
     color: Theme.fieldFill
     border.width: 1
     border.color: Theme.fieldFill
     radius: 5
-
-    readonly property var shownItem: items && selectedIndex >= 0 && selectedIndex < items.length
-                                     ? items[selectedIndex] : null
 
     RowLayout {
         anchors.fill: parent
@@ -29,55 +29,15 @@ Rectangle {
 
         Item { Layout.preferredWidth: 16 }
 
-        ComboBox {
-            id: combo
-            objectName: "dropDown"
+        Text {
+            objectName: "dropDownValue"
             Layout.fillWidth: true
-            Layout.fillHeight: true
-            model: root.items
-            textRole: "label"
-            currentIndex: root.selectedIndex
-            displayText: root.shownItem ? root.shownItem.label : ""
-            flat: true
-            indicator: Item {}
-            leftPadding: 0
-            rightPadding: 0
-            background: Item {}
-            contentItem: Text {
-                objectName: "dropDownValue"
-                text: combo.displayText
-                color: Theme.textDark
-                font.family: Theme.fontMedium
-                font.pixelSize: 14
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
-            delegate: ItemDelegate {
-                id: entry
-                required property var modelData
-                required property int index
-                objectName: "dropDownEntry" + index
-                width: combo.popup.width
-                highlighted: combo.highlightedIndex === index
-                contentItem: Text {
-                    width: EKycShell.platform.screenSize.width - 82
-                    text: entry.modelData.label
-                    color: Theme.textDark
-                    font.family: Theme.fontMedium
-                    font.pixelSize: 14
-                    verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
-                }
-            }
-            popup.width: root.width
-            popup.x: -16
-            onActivated: index => {
-                const item = root.items[index]
-                // The shown value stays until the caller passes the new index.
-                currentIndex = Qt.binding(() => root.selectedIndex)
-                root.changed(item === undefined || item === null ? null : item.id)
-            }
+            text: root.shownItem ? root.shownItem.label : ""
+            color: Theme.textDark
+            font.family: Theme.fontMedium
+            font.pixelSize: 14
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
         }
 
         Image {
@@ -88,5 +48,59 @@ Rectangle {
         }
 
         Item { Layout.preferredWidth: 16 }
+    }
+
+    MouseArea {
+        objectName: "dropDown"
+        anchors.fill: parent
+        onClicked: list.open()
+    }
+
+    Popup {
+        id: list
+        objectName: "dropDownList"
+        y: root.height
+        width: root.width
+        padding: 0
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        background: Rectangle {
+            color: Theme.white
+            radius: 5
+            border.width: 1
+            border.color: Theme.fieldFill
+        }
+
+        contentItem: ListView {
+            implicitHeight: Math.min(contentHeight, 320)
+            clip: true
+            model: root.items
+            boundsBehavior: Flickable.StopAtBounds
+            delegate: ItemDelegate {
+                id: entry
+                required property var modelData
+                required property int index
+                objectName: "dropDownEntry" + index
+                width: ListView.view.width
+                highlighted: index === root.selectedIndex
+                contentItem: Text {
+                    width: EKycShell.platform.screenSize.width - 82
+                    text: entry.modelData.label
+                    color: Theme.textDark
+                    font.family: Theme.fontMedium
+                    font.pixelSize: 14
+                    verticalAlignment: Text.AlignVCenter
+                    horizontalAlignment: Text.AlignLeft
+                    elide: Text.ElideRight
+                }
+                // The shown value stays until the caller passes the new index.
+                onClicked: {
+                    const id = entry.modelData === undefined || entry.modelData === null
+                             ? null : entry.modelData.id
+                    list.close()
+                    root.changed(id)
+                }
+            }
+        }
     }
 }

@@ -24,6 +24,16 @@ Item {
         y: parent.height - height
         clip: true
 
+        // Slides up from the bottom edge when shown.
+        transform: Translate {
+            NumberAnimation on y {
+                from: 150
+                to: 0
+                duration: 150
+                easing.type: Easing.OutCubic
+            }
+        }
+
         DragHandler {
             target: sheet
             xAxis.enabled: false
@@ -50,7 +60,7 @@ Item {
                 width: Math.min(parent.width, messageText.implicitWidth + 32)
                 height: messageText.height + 28
                 radius: 10
-                color: toast.error ? "#B2E10700" : "#B2000000"
+                color: toast.error ? Theme.toastError : Theme.toastNormal
 
                 Text {
                     id: messageText
@@ -60,7 +70,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: toast.message
-                    color: "#FFFFFFFF"
+                    color: Theme.white
                     font.pixelSize: 15
                 }
             }

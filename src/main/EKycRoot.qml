@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import EKyc
 
 // The module's root view: the page stack drawn entry by entry (pages, dialogs, sheets and
@@ -36,16 +35,21 @@ Item {
         anchors.fill: parent
         z: 100000
         visible: EKycShell.loadingOverlay.visible
-        color: "#66000000"
+        color: Theme.overlayBarrier
         MouseArea {
             anchors.fill: parent
             hoverEnabled: true
             preventStealing: true
             onWheel: wheel => wheel.accepted = true
         }
-        BusyIndicator {
+        EKycSpinner {
+            objectName: "loadingIndicator"
             anchors.centerIn: parent
-            running: parent.visible
+            width: 36
+            height: 36
+            strokeWidth: 4
+            arcColor: Theme.overlayIndicator
+            trackColor: Theme.transparent
         }
     }
 }

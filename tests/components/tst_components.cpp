@@ -1,7 +1,9 @@
 // The shared components drawn offscreen and driven by real taps and key presses.
 #include "components/ekyc_fonts.h"
 #include "helpers/app_config.h"
+#include "main/ekyc_module.h"
 #include "offline_network.h"
+#include "platform/loading_overlay.h"
 #include "platform/platform_info.h"
 #include "test_module.h"
 
@@ -82,6 +84,7 @@ public:
     }
 
     QQuickWindow& window() { return m_window; }
+    QQmlEngine& engine() { return m_engine; }
     QString warnings() const {
         QStringList texts;
         for (const QQmlError& error : m_warnings)
@@ -261,6 +264,56 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    void pageTapOutsideAFieldInsideAScrollViewDropsTheFocus() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* page = scene.create(
+            "EKycPage { width: 390; height: 844\n"
+            "  Flickable { anchors.fill: parent; contentHeight: 2000\n"
+            "    EKycEditText { objectName: 'field'; y: 100; x: 16; width: 358 }\n"
+            "    EKycButtonAction { objectName: 'button'; y: 300; x: 16; width: 358 } } }");
+        QQuickItem* input = findItem(findItem(page, "field"), "input");
+        scene.tap(input);
+        QVERIFY(input->hasActiveFocus());
+        // A tap inside the focused field keeps the focus.
+        scene.tap(input, {20, 10});
+        QVERIFY(input->hasActiveFocus());
+        scene.tap(page, {200, 700});
+        QVERIFY(!input->hasActiveFocus());
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void loadingOverlayBlocksTapsAndTheBackAction() {
+        test::TestModule module;
+        Navigator& navigator = *EKycModule::instance().navigator();
+        NavigatorEntry* first =
+            navigator.push(NavigatorEntry::Page, Navigator::qmlUrl("main/EKycPlaceholderPage"));
+        NavigatorEntry* second =
+            navigator.push(NavigatorEntry::Page, Navigator::qmlUrl("main/EKycPlaceholderPage"));
+        Scene scene;
+        QQmlComponent component(&scene.engine(), EKycModule::rootUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY(root);
+        root->setParentItem(scene.window().contentItem());
+        root->setSize({390, 844});
+        root->forceActiveFocus();
+        QQuickItem* overlay = findItem(root.get(), "loadingOverlay");
+        QVERIFY(!overlay->isVisible());
+        LoadingOverlay::current().show();
+        QVERIFY(overlay->isVisible());
+        QVERIFY(findItem(overlay, "loadingIndicator")->isVisible());
+        QVERIFY(!navigator.back());
+        QTest::keyClick(&scene.window(), Qt::Key_Escape);
+        QVERIFY(navigator.contains(second));
+        LoadingOverlay::current().hide();
+        QVERIFY(!overlay->isVisible());
+        QVERIFY(navigator.back());
+        QVERIFY(!navigator.contains(second));
+        root.reset();
+        navigator.remove(first);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void editTextKeepsAtMostMaxLengthCharacters() {
         test::TestModule module;
         Scene scene;
@@ -408,11 +461,11 @@ private slots:
         QQuickItem* value = findItem(list, "dropDownValue");
         QCOMPARE(value->property("text").toString(), "10- 12 ký tự");
         scene.tap(findItem(list, "dropDown"));
-        QObject* popup = findItem(list, "dropDown")->property("popup").value<QObject*>();
+        QObject* popup = list->findChild<QObject*>("dropDownList");
         QTRY_VERIFY(popup->property("opened").toBool());
-        // The open list starts on the shown item; the next one down is the third.
-        QTest::keyClick(&scene.window(), Qt::Key_Down);
-        QTest::keyClick(&scene.window(), Qt::Key_Return);
+        QQuickItem* third = nullptr;
+        QTRY_VERIFY((third = findItem(scene.window().contentItem(), "dropDownEntry2")));
+        scene.tap(third);
         QTRY_COMPARE(row->property("picked").toList(), QVariantList{12});
         QCOMPARE(value->property("text").toString(), "10- 12 ký tự");
         list->setProperty("selectedIndex", 2);

@@ -20,6 +20,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTest>
+
+#include <functional>
 
 namespace ekyc::shots {
 
@@ -73,7 +76,8 @@ void settle(QQuickItem* root) {
     clock.start();
     while (clock.elapsed() < 3000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        if (clock.elapsed() > 100 && !anyImageLoading(root))
+        // Past the entry animations (toast sheets slide in for 150 ms).
+        if (clock.elapsed() > 250 && !anyImageLoading(root))
             break;
     }
     QCoreApplication::processEvents();
@@ -117,6 +121,40 @@ void ShotContext::servePng(const QString& url, const QImage& image) {
 
 void ShotContext::answerHost(const QString& channel, const QString& method, const QVariant& value) {
     hostAnswers.insert(channel + QLatin1Char('/') + method, value);
+}
+
+QQuickItem* ShotContext::find(QQuickItem* root, const QString& objectName) {
+    QQuickItem* top = root->window() ? root->window()->contentItem() : root;
+    std::function<QQuickItem*(QQuickItem*)> search = [&](QQuickItem* item) -> QQuickItem* {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = search(child))
+                return found;
+        }
+        return nullptr;
+    };
+    return search(top);
+}
+
+void ShotContext::tap(QQuickItem* item) {
+    if (!item || !item->window())
+        return;
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+}
+
+void ShotContext::type(QQuickItem* anyItem, const QString& text) {
+    if (!anyItem || !anyItem->window())
+        return;
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(anyItem->window(), &press);
+        QCoreApplication::sendEvent(anyItem->window(), &release);
+    }
+    QCoreApplication::processEvents();
 }
 
 Registry& Registry::instance() {

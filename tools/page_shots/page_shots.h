@@ -56,6 +56,12 @@ public:
     // Answers a host method call ("config"/"set_config", ...); unanswered calls never complete.
     void answerHost(const QString& channel, const QString& method, const QVariant& value);
 
+    // For afterShown: the first item under `root` (popups included) with this objectName,
+    // a tap on an item's centre, and typing into the focused field.
+    static QQuickItem* find(QQuickItem* root, const QString& objectName);
+    static void tap(QQuickItem* item);
+    static void type(QQuickItem* anyItem, const QString& text);
+
     // Internal to the renderer.
     struct Served {
         QByteArray bytes;

@@ -27,6 +27,15 @@ EKYC_PAGE_SHOTS(components) {
     shots.add("EKycEditText/gallery", gallery("TextFieldsGallery"), {}, hostSettings);
     shots.add("EKycEditTextPhoneNumber/gallery", gallery("PhoneFieldGallery"), {}, hostSettings);
     shots.add("EKycDropDownButton/gallery", gallery("ChoicesGallery"), {}, hostSettings);
+    shots.add("EKycDropDownButton/open", gallery("ChoicesGallery"), {}, hostSettings,
+              [](ShotContext&, QQuickItem* root) {
+                  ShotContext::tap(ShotContext::find(root, "dropDown"));
+              });
+    shots.add("EKycEditTextPhoneNumber/typing", gallery("PhoneFieldGallery"), {}, hostSettings,
+              [](ShotContext&, QQuickItem* root) {
+                  ShotContext::tap(ShotContext::find(root, "input"));
+                  ShotContext::type(root, "0912");
+              });
     shots.add("EKycMediumText/gallery", gallery("TextsGallery"), {}, hostSettings);
     shots.add("EKycBanner/gallery", gallery("HeaderGallery"), {}, hostSettings);
     shots.add("EKycBanner/no-logo", gallery("HeaderGallery"));
@@ -50,6 +59,21 @@ EKYC_PAGE_SHOTS(components) {
             QStringLiteral("Số điện thoại đã được đăng ký tài khoản. Vui lòng liên hệ tổng đài "
                            "để được hỗ trợ hoặc dùng số điện thoại khác"));
     });
+    // Every component by its own name too.
+    const std::pair<const char*, const char*> galleries[] = {
+        {"EKycButtonActionNoBg", "ButtonsGallery"},
+        {"EKycRadio", "ChoicesGallery"},
+        {"EKycLabelInfo", "TextsGallery"},
+        {"EKycLabelInfoCMND", "TextsGallery"},
+        {"EKycDashedSeperator", "TextsGallery"},
+        {"EKycStepIndicator", "HeaderGallery"},
+        {"Shimmer", "HeaderGallery"},
+        {"ShimmerLoading", "HeaderGallery"},
+        {"ShimmerImage", "HeaderGallery"}};
+    for (const auto& [component, file] : galleries) {
+        shots.add(QLatin1String(component) + QStringLiteral("/gallery"), gallery(file), {},
+                  hostSettings);
+    }
     shots.add("EKycLoadingOverlay/shown", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
         hostSettings(context);
         ekyc::LoadingOverlay::current().show();
