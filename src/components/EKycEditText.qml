@@ -77,16 +77,10 @@ Item {
             height: 8
         }
 
-        Text {
+        EKycErrorLine {
             objectName: "errorLine"
             width: parent.width
-            visible: root.shownError.length > 0
             text: root.shownError
-            color: Theme.error
-            font.family: Theme.fontMedium
-            font.pixelSize: 12
-            font.weight: Font.Normal
-            wrapMode: Text.Wrap
         }
         Text {
             objectName: "subTitleLine"

@@ -68,16 +68,10 @@ Rectangle {
             height: 8
         }
 
-        Text {
+        EKycErrorLine {
             objectName: "errorLine"
             width: parent.width
-            visible: root.errorText.length > 0
             text: root.errorText
-            color: Theme.error
-            font.family: Theme.fontMedium
-            font.pixelSize: 12
-            font.weight: Font.Normal
-            wrapMode: Text.Wrap
         }
         Text {
             objectName: "counterLine"

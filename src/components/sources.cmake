@@ -13,6 +13,7 @@ list(APPEND EKYC_APP_QML
     components/EKycButtonAction.qml
     components/EKycButtonActionNoBg.qml
     components/EKycInputField.qml
+    components/EKycErrorLine.qml
     components/EKycEditText.qml
     components/EKycEditTextPhoneNumber.qml
     components/EKycDropDownButton.qml

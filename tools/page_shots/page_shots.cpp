@@ -83,6 +83,10 @@ void settle(QQuickItem* root) {
     QCoreApplication::processEvents();
 }
 
+QString urlOf(const QString& component) {
+    return component.contains(QLatin1Char(':')) ? component : Navigator::qmlUrl(component);
+}
+
 void resetModule(Navigator& navigator) {
     AppConfig::instance().reset();
     AppData::instance().clear();
@@ -102,6 +106,11 @@ void resetModule(Navigator& navigator) {
 
 Navigator& ShotContext::navigator() {
     return *EKycModule::instance().navigator();
+}
+
+NavigatorEntry* ShotContext::push(const QString& component, const QVariantMap& properties,
+                                  QObject* state, NavigatorEntry::Kind kind) {
+    return navigator().push(kind, urlOf(component), properties, state);
 }
 
 void ShotContext::advance(qint64 milliseconds) {
@@ -194,10 +203,8 @@ QImage render(const Shot& shot, QStringList* warnings) {
 
     Navigator& navigator = *EKycModule::instance().navigator();
     resetModule(navigator);
-    const QString url = shot.component.contains(QLatin1Char(':'))
-                            ? shot.component
-                            : Navigator::qmlUrl(shot.component);
-    navigator.push(shot.kind, url, shot.properties);
+    if (!shot.component.isEmpty())
+        navigator.push(shot.kind, urlOf(shot.component), shot.properties);
     if (shot.setup)
         shot.setup(context);
 

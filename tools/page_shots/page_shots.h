@@ -30,6 +30,7 @@ struct Shot {
     QString name;
     // The QML file drawn as the first entry of the page stack: a file of the module
     // ("step_one/EKycStepOne") or a full URL ("qrc:/page_shots/gallery/EKycBannerGallery.qml").
+    // Empty: setup pushes the entries itself (ShotContext::push), e.g. a page with its state.
     QString component;
     // The entry's properties (the loader sets them on the page's root).
     QVariantMap properties;
@@ -47,6 +48,11 @@ struct Shot {
 class ShotContext {
 public:
     Navigator& navigator();
+    // Pushes an entry: a module file ("step_three/EKycStepThreeLivenessInstruction") or a full
+    // URL, with its properties and the page state the entry owns.
+    NavigatorEntry* push(const QString& component, const QVariantMap& properties = {},
+                         QObject* state = nullptr,
+                         NavigatorEntry::Kind kind = NavigatorEntry::Page);
     // Advances virtual time (toasts, countdowns, debounces) and lets events run.
     void advance(qint64 milliseconds);
     // Serves these bytes for a network address (a logo, a card picture); every other

@@ -74,6 +74,12 @@ EKYC_PAGE_SHOTS(components) {
         shots.add(QLatin1String(component) + QStringLiteral("/gallery"), gallery(file), {},
                   hostSettings);
     }
+    shots.add("EKycErrorLine/under-a-choice", QString(), {}, [](ShotContext& context) {
+        hostSettings(context);
+        context.push(
+            gallery("ChoicesGallery"),
+            {{QStringLiteral("choiceError"), QStringLiteral("Vui lòng chọn mục đích sử dụng")}});
+    });
     shots.add("EKycLoadingOverlay/shown", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
         hostSettings(context);
         ekyc::LoadingOverlay::current().show();

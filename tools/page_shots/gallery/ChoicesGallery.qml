@@ -3,6 +3,9 @@ import QtQuick.Layouts
 import EKyc
 
 GalleryPage {
+    id: galleryPage
+    // The error line shown under the drop-down.
+    property string choiceError: ""
     title: "EKycDropDownButton, EKycRadio"
 
     GallerySection {
@@ -18,6 +21,11 @@ GalleryPage {
                 selectedIndex: 1
             }
         }
+    }
+    GallerySection {
+        caption: "error line under a choice"
+        visible: galleryPage.choiceError.length > 0
+        EKycErrorLine { x: 16; width: parent.width - 32; text: galleryPage.choiceError }
     }
     GallerySection {
         caption: "radio, selected and not"
