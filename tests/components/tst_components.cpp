@@ -1,4 +1,5 @@
 // The shared components drawn offscreen and driven by real taps and key presses.
+#include "components/ekyc_drop_down_button_model.h"
 #include "components/ekyc_fonts.h"
 #include "helpers/app_config.h"
 #include "main/ekyc_module.h"
@@ -470,6 +471,29 @@ private slots:
         QCOMPARE(value->property("text").toString(), "10- 12 ký tự");
         list->setProperty("selectedIndex", 2);
         QCOMPARE(value->property("text").toString(), "Khác");
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    void dropDownShowsTheModelsOfAStateObject() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* row = scene.create("RowLayout { width: 358; property var picked: []\n"
+                                       "  EKycDropDownButton { objectName: 'list'\n"
+                                       "    onChanged: id => parent.picked.push(id) } }");
+        QQuickItem* list = findItem(row, "list");
+        QVariantList items;
+        items << QVariant::fromValue(EKycDropDownButtonModel{0, "Họ và tên mẹ chủ thẻ", "SQM"})
+              << QVariant::fromValue(
+                     EKycDropDownButtonModel{1, "Tên trường tiểu học của chủ thẻ", "SQS"});
+        list->setProperty("items", items);
+        list->setProperty("selectedIndex", 1);
+        QCOMPARE(findItem(list, "dropDownValue")->property("text").toString(),
+                 "Tên trường tiểu học của chủ thẻ");
+        scene.tap(findItem(list, "dropDown"));
+        QQuickItem* first = nullptr;
+        QTRY_VERIFY((first = findItem(scene.window().contentItem(), "dropDownEntry0")));
+        scene.tap(first);
+        QTRY_COMPARE(row->property("picked").toList(), QVariantList{0});
         VERIFY_NO_WARNINGS(scene);
     }
 
