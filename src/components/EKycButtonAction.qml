@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import EKyc
 
 // The primary button: white label on the theme colour, or a spinner while loading. A tap runs
@@ -13,8 +14,8 @@ Rectangle {
     implicitHeight: Math.max(36, label.implicitHeight + 24)
     radius: Theme.buttonRadius
     color: enabled ? Theme.themeColor : Theme.disabledButton
-    // A hairline outline.
-    border.width: 1
+    // A hairline outline: one device pixel.
+    border.width: 1 / Math.max(1, Screen.devicePixelRatio)
     border.color: Theme.outlineGrey
 
     Text {
