@@ -169,6 +169,7 @@ private:
         const auto* tensors = subgraph_->tensors();
         const auto* buffers = model_->buffers();
         graph_->tensors.resize(tensors->size());
+        perChannel_.assign(tensors->size(), false);
         for (flatbuffers::uoffset_t i = 0; i < tensors->size(); ++i) {
             const fmt::Tensor* source = tensors->Get(i);
             Tensor& tensor = graph_->tensors[i];
@@ -218,7 +219,6 @@ private:
                 // A malformed file may leave 64-bit elements unaligned: copy, do not load.
                 if (q->zero_point() && q->zero_point()->size() > 0)
                     std::memcpy(&tensor.zeroPoint, q->zero_point()->Data(), sizeof(std::int64_t));
-                perChannel_.resize(tensors->size());
                 perChannel_[i] = q->scale() && q->scale()->size() > 1;
             }
             if (source->buffer() == 0)
@@ -237,7 +237,6 @@ private:
             tensor.constant = data.bytes.get();
             graph_->constants.push_back(std::move(data));
         }
-        perChannel_.resize(tensors->size());
     }
 
     std::vector<int> readTensorList(const flatbuffers::Vector<std::int32_t>* list,
@@ -411,7 +410,8 @@ private:
                              code == fmt::BuiltinOperator::DEPTHWISE_CONV_2D ||
                              code == fmt::BuiltinOperator::FULLY_CONNECTED;
         for (std::size_t k = 0; k < op.inputs.size(); ++k)
-            if (op.inputs[k] < 0 && !(hasBias && k == 2))
+            if (op.inputs[k] < 0 && !(hasBias && k == 2) &&
+                !(code == fmt::BuiltinOperator::RESHAPE && k == 1))
                 fail("lacks input " + std::to_string(k));
 
         switch (code) {
@@ -513,7 +513,7 @@ private:
             requireFloat(op.outputs[0], "output");
             // The requested shape (operand, else options) must be the output's declared one.
             std::vector<int> shape;
-            if (op.inputs.size() == 2)
+            if (op.inputs.size() == 2 && op.inputs[1] >= 0)
                 shape = constantInts(op.inputs[1], "shape");
             else if (const auto* o =
                          options<fmt::ReshapeOptions>(source, fmt::BuiltinOptions::ReshapeOptions);

@@ -358,7 +358,8 @@ Case prelu() {
     return c;
 }
 
-Case reshape() {
+/// The requested shape as an operand, or only in the options with the operand left absent.
+Case reshape(bool operand) {
     Case c;
     auto& w = c.writer;
     const auto x = randomValues(60);
@@ -368,7 +369,8 @@ Case reshape() {
     const int out = w.tensor("out", c.expectedShape);
     format::ReshapeOptionsT o;
     o.new_shape = {1, -1, 2};
-    w.op(Op::RESHAPE, {input, w.constantInts("shape", {3}, {1, -1, 2})}, {out}, options(o));
+    w.op(Op::RESHAPE, {input, operand ? w.constantInts("shape", {3}, {1, -1, 2}) : -1}, {out},
+         options(o));
     w.setInputs({input});
     w.setOutputs({out});
     c.inputs = {x};
@@ -547,7 +549,8 @@ const std::map<QString, std::function<Case()>>& cases() {
          }},
         {"prelu", prelu},
         {"pad", pad},
-        {"reshape", reshape},
+        {"reshape", [] { return reshape(true); }},
+        {"reshape by its options", [] { return reshape(false); }},
         {"concatenation channels",
          [] {
              return concatenation({{1, 3, 4, 2}, {1, 3, 4, 5}}, 3);
