@@ -1,7 +1,9 @@
 #include "main/app_scope.h"
+#include "qml_scene.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 #include "test_module.h"
 
+#include <QColor>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -46,6 +48,36 @@ private slots:
         notifier->initLstFeeDetailModel();
         QCOMPARE(notifier->lstFeeDetailModel(), rows);
         QCOMPARE(changed.count(), 2);
+    }
+
+    void tableOpensOverThePageAndCloses() {
+        test::TestModule module;
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        auto* notifier = AppScope::instance().get<FeeDetailModalNotifier>();
+        QCOMPARE(scene.singleton("FeeDetailModalNotifier"), notifier);
+        NavigatorEntry* entry = scene.navigator().push(
+            NavigatorEntry::SeeThrough, Navigator::qmlUrl("step_two/fee_modal/FeeDetailModal"));
+        QTRY_VERIFY(scene.find("feeRow4"));
+        QCOMPARE(notifier->lstFeeDetailModel().size(), 4);
+        // The page below stays drawn.
+        QCOMPARE(scene.navigator().firstVisibleIndex(), 0);
+        const QColor white(0xff, 0xff, 0xff);
+        const QColor grey(0xf5, 0xf6, 0xf7);
+        QCOMPARE(scene.find("feeRow1")->property("color").value<QColor>(), white);
+        QCOMPARE(scene.find("feeRow2")->property("color").value<QColor>(), grey);
+        QCOMPARE(scene.find("feeRow3")->property("color").value<QColor>(), white);
+        QCOMPARE(scene.find("feeRow4")->property("color").value<QColor>(), grey);
+        for (const QString text : {"Gói", "Phí đăng ký", "Ví dụ", "10- 12 ký tự", "50-300 tr",
+                                   "668, 7779, 88688", "Đóng"})
+            QVERIFY2(scene.texts(text).size() == 1, qPrintable(text));
+
+        // A tap beside the table leaves it open; "Đóng" closes it.
+        QTest::mouseClick(scene.window(), Qt::LeftButton, {}, QPoint(195, 830));
+        QVERIFY(scene.navigator().contains(entry));
+        scene.tap(scene.find("feeModalClose"));
+        QTRY_VERIFY(!scene.navigator().contains(entry));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 
     void rowJsonKeepsKeyOrder() {

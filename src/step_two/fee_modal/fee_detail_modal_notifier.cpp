@@ -18,9 +18,6 @@ FeeDetailModel row(int index, const QString& description, const QString& fee,
 
 } // namespace
 
-FeeDetailModalNotifier::FeeDetailModalNotifier(QObject* parent)
-    : QObject(parent) {}
-
 QVariantList FeeDetailModalNotifier::lstFeeDetailModelForView() const {
     QVariantList rows;
     rows.reserve(m_lstFeeDetailModel.size());

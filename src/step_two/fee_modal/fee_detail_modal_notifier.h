@@ -18,8 +18,6 @@ class FeeDetailModalNotifier : public QObject {
     Q_PROPERTY(QVariantList lstFeeDetailModel READ lstFeeDetailModelForView NOTIFY changed)
 
 public:
-    explicit FeeDetailModalNotifier(QObject* parent = nullptr);
-
     const QList<FeeDetailModel>& lstFeeDetailModel() const { return m_lstFeeDetailModel; }
     QVariantList lstFeeDetailModelForView() const;
 
@@ -30,6 +28,11 @@ signals:
     void changed();
 
 private:
+    // Only the app-wide scope creates it, so that QML takes the scope's instance: a QML
+    // singleton that can be built without arguments would get an instance of its own.
+    friend class AppScope;
+    FeeDetailModalNotifier() = default;
+
     QList<FeeDetailModel> m_lstFeeDetailModel;
 };
 

@@ -1,0 +1,134 @@
+#pragma once
+
+// The module's root drawn offscreen in a phone-sized window, for the QML tests of step two:
+// items are found by objectName among the visible ones and tapped like a finger would.
+
+#include "main/ekyc_module.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+namespace ekyc::test {
+
+class QmlScene {
+public:
+    // Starts the module and draws its root; the home page stores its context.
+    bool start() {
+        bool started = false;
+        [](bool* started) -> QCoro::Task<> {
+            co_await EKycModule::instance().start();
+            *started = true;
+        }(&started);
+        if (!QTest::qWaitFor([&] { return started; }))
+            return false;
+        m_engine = std::make_unique<QQmlEngine>();
+        QObject::connect(m_engine.get(), &QQmlEngine::warnings,
+                         [this](const QList<QQmlError>& list) { m_warnings += list; });
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(390, 844);
+        QQmlComponent component(m_engine.get(), EKycModule::rootUrl());
+        m_root.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!m_root) {
+            qWarning() << component.errorString();
+            return false;
+        }
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize({390, 844});
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
+    ~QmlScene() {
+        m_root.reset();
+        m_window.reset();
+        m_engine.reset();
+        EKycModule::instance().navigator()->popUntilFirst();
+    }
+
+    Navigator& navigator() { return *EKycModule::instance().navigator(); }
+    QQuickWindow* window() { return m_window.get(); }
+    QQuickItem* root() { return m_root.get(); }
+    // The instance QML hands out for a singleton of the module.
+    QObject* singleton(const char* name) {
+        return m_engine->singletonInstance<QObject*>(qmlTypeId("EKyc", 1, 0, name));
+    }
+    // The first QML warning met so far, empty when there was none.
+    QString firstWarning() const {
+        return m_warnings.isEmpty() ? QString() : m_warnings[0].toString();
+    }
+
+    // The first visible item with this objectName under `from` (the root by default).
+    QQuickItem* find(const QString& name, QQuickItem* from = nullptr) {
+        polish(m_root.get());
+        return findIn(from ? from : m_root.get(), name);
+    }
+
+    // The visible items whose text is exactly this.
+    QList<QQuickItem*> texts(const QString& text, QQuickItem* from = nullptr) {
+        QList<QQuickItem*> found;
+        collectTexts(from ? from : m_root.get(), text, found);
+        return found;
+    }
+
+    // Scrolls the named scroll view (if any) so that the item shows, then taps its centre.
+    void tap(QQuickItem* target, const QString& scrollerName = {}) {
+        QVERIFY(target);
+        polish(m_root.get());
+        if (QQuickItem* scroller = scrollerName.isEmpty() ? nullptr : find(scrollerName)) {
+            const QPointF inView = target->mapToItem(scroller, target->boundingRect().center());
+            if (inView.y() < 0 || inView.y() > scroller->height()) {
+                const qreal contentY = scroller->property("contentY").toReal();
+                scroller->setProperty("contentY", qMax(0.0, contentY + inView.y() - 200));
+                polish(m_root.get());
+            }
+        }
+        const QPointF point = target->mapToScene(target->boundingRect().center());
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point.toPoint());
+    }
+
+    void type(const QString& text) {
+        for (QChar c : text)
+            QTest::keyClick(m_window.get(), c.toLatin1());
+    }
+
+private:
+    // Lays out what changed since the last frame, as the next frame would.
+    static void polish(QQuickItem* item) {
+        item->ensurePolished();
+        for (QQuickItem* child : item->childItems())
+            polish(child);
+    }
+
+    static QQuickItem* findIn(QQuickItem* item, const QString& name) {
+        if (!item->isVisible())
+            return nullptr;
+        if (item->objectName() == name)
+            return item;
+        for (QQuickItem* child : item->childItems()) {
+            if (QQuickItem* found = findIn(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+
+    static void collectTexts(QQuickItem* item, const QString& text, QList<QQuickItem*>& found) {
+        if (!item->isVisible())
+            return;
+        if (item->property("text").toString() == text)
+            found.append(item);
+        for (QQuickItem* child : item->childItems())
+            collectTexts(child, text, found);
+    }
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<QQuickItem> m_root;
+    QList<QQmlError> m_warnings;
+};
+
+} // namespace ekyc::test
