@@ -15,7 +15,10 @@ NavigatorEntry::NavigatorEntry(Kind kind, QString component, QVariantMap propert
 
 QCoro::Task<QVariant> NavigatorEntry::result() {
     // The awaiter keeps the shared state alive, so awaiting is safe even after the entry is gone.
-    co_return co_await ResultAwaiter{m_result};
+    // It is a named object: GCC 12 destroys a temporary awaiter of "co_return co_await" twice.
+    ResultAwaiter awaiter{m_result};
+    QVariant value = co_await awaiter;
+    co_return value;
 }
 
 void NavigatorEntry::finish(const QVariant& value, bool replaced) {

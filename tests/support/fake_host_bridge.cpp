@@ -35,7 +35,10 @@ QCoro::Task<QVariant> FakeHostBridge::invokeMethod(QString channel, QString meth
     case Mode::Never: {
         auto pending = std::make_shared<Pending>();
         m_pending.append(pending);
-        co_return co_await PendingAwaiter{pending};
+        // A named awaiter: GCC 12 destroys a temporary awaiter of "co_return co_await" twice.
+        PendingAwaiter awaiter{pending};
+        QVariant value = co_await awaiter;
+        co_return value;
     }
     case Mode::Answer:
         break;

@@ -1,0 +1,74 @@
+#include "main/flow_pages.h"
+
+#include <functional>
+
+namespace ekyc {
+
+namespace {
+
+// Creates the page's C++ state from the arguments it is opened with; the entry owns it.
+using StateFactory = std::function<QObject*(const QVariantMap& arguments)>;
+
+struct Target {
+    QString title;
+    // The page's QML file relative to src/ ("step_two/EKycStepTwo"); empty while the step's
+    // page is not built, which shows the placeholder.
+    QString qml;
+    StateFactory state;
+};
+
+// The one table: a step that gets its page changes its own line here.
+Target target(FlowPage page) {
+    switch (page) {
+    case FlowPage::StepTwo:
+        return {QStringLiteral("EKycStepTwo"), {}, {}};
+    case FlowPage::StepThree:
+        return {QStringLiteral("EKycStepThree"), {}, {}};
+    case FlowPage::StepFourPointOne:
+        return {QStringLiteral("EKycStepFourPointOne"), {}, {}};
+    case FlowPage::StepFourPointTwo:
+        return {QStringLiteral("EKycStepFourPointTwo"), {}, {}};
+    case FlowPage::Success:
+        return {QStringLiteral("EKycSuccess"), {}, {}};
+    }
+    return {};
+}
+
+const QString kPlaceholder = QStringLiteral("main/EKycPlaceholderPage");
+const char* const kHeldArguments = "flowPageArguments";
+
+} // namespace
+
+QString flowPageTitle(FlowPage page) {
+    return target(page).title;
+}
+
+QString flowPageUrl(FlowPage page) {
+    const Target t = target(page);
+    return Navigator::qmlUrl(t.qml.isEmpty() ? kPlaceholder : t.qml);
+}
+
+QVariantMap flowPageArguments(const NavigatorEntry* entry) {
+    if (entry->component() == Navigator::qmlUrl(kPlaceholder) && entry->state())
+        return entry->state()->property(kHeldArguments).toMap();
+    return entry->properties();
+}
+
+NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariantMap& arguments,
+                             NavigatorEntry* replacing) {
+    const Target t = target(page);
+    QVariantMap properties = arguments;
+    QObject* state = t.state ? t.state(arguments) : nullptr;
+    if (t.qml.isEmpty()) {
+        // The placeholder draws only its title; it keeps the arguments the step's page will take.
+        properties = {{QStringLiteral("title"), t.title}};
+        state = new QObject;
+        state->setProperty(kHeldArguments, arguments);
+    }
+    const QString url = flowPageUrl(page);
+    if (replacing)
+        return navigator.pushReplacement(replacing, NavigatorEntry::Page, url, properties, state);
+    return navigator.push(NavigatorEntry::Page, url, properties, state);
+}
+
+} // namespace ekyc

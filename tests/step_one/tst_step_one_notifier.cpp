@@ -1,0 +1,408 @@
+#include "ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc_otp/ekyc_otp_page_state.h"
+#include "flow_test_support.h"
+#include "helpers/app_config.h"
+#include "helpers/app_data.h"
+#include "main/app_scope.h"
+#include "main/flow_pages.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "step_one/ekyc_step_one_page_state.h"
+#include "test_module.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace ekyc;
+using namespace ekyc::test;
+
+namespace {
+
+const QString kUpdatePhone = QStringLiteral("user-api/lead-auth/public/api/update-phone");
+const QString kGenericError = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
+
+void typeNumbers(const QString& phone, const QString& pid) {
+    stepOne()->setPhoneNumber(phone);
+    stepOne()->setIdNumber(pid);
+}
+
+nlohmann::json bodyOf(const sim::ReceivedRequest& request) {
+    return nlohmann::json::parse(request.body.toStdString());
+}
+
+} // namespace
+
+class TestStepOneNotifier : public QObject {
+    Q_OBJECT
+
+    test::ServiceFixture m_service;
+
+private slots:
+    void initTestCase() { m_service.start(); }
+    void init() {
+        m_service.trust();
+        AppScope::instance().reset();
+    }
+    void cleanup() { AppScope::instance().reset(); }
+    void cleanupTestCase() { m_service.stop(); }
+
+    void phoneNumberRules_data() {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<bool>("valid");
+        QTest::newRow("0 then 9") << "0912345678" << true;
+        QTest::newRow("0 then 1") << "0112345678" << true;
+        QTest::newRow("begins 00") << "0012345678" << false;
+        QTest::newRow("begins 1") << "1912345678" << false;
+        QTest::newRow("nine digits") << "091234567" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("letter inside") << "09123a5678" << false;
+    }
+    // Checked on focus loss and on submit; the identity-card number is left too short, so a
+    // valid phone number ends at the identity-card check instead of a service call.
+    void phoneNumberRules() {
+        QFETCH(QString, phone);
+        QFETCH(bool, valid);
+        test::TestModule module;
+        const QString phoneError = EKycStepOneNotifier::kPhoneError;
+        typeNumbers(phone, "1234567890");
+        stepOne()->validatePhoneNumber();
+        QCOMPARE(stepOne()->phoneNumberError(), valid ? QString() : phoneError);
+        stepOne()->onSubmit();
+        QCOMPARE(stepOne()->phoneNumberError(), valid ? QString() : phoneError);
+        QCOMPARE(stepOne()->idNumberError(),
+                 valid ? EKycStepOneNotifier::kIdNumberError : QString());
+        QVERIFY(!stepOne()->isLoading());
+    }
+
+    void identityCardRules_data() {
+        QTest::addColumn<QString>("pid");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("9 digits") << "012345678" << true;
+        QTest::newRow("12 digits") << "012345678901" << true;
+        QTest::newRow("10 digits") << "0123456789" << false;
+        QTest::newRow("11 digits") << "01234567890" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("9 characters, not digits") << "A1234567B" << true;
+    }
+    void identityCardRules() {
+        QFETCH(QString, pid);
+        QFETCH(bool, accepted);
+        test::TestModule module;
+        typeNumbers(kPhone, pid);
+        stepOne()->onSubmit();
+        QCOMPARE(stepOne()->idNumberError(),
+                 accepted ? QString() : EKycStepOneNotifier::kIdNumberError);
+        // An accepted number starts the submit at once.
+        QCOMPARE(stepOne()->isLoading(), accepted);
+        QTRY_VERIFY(!stepOne()->isLoading());
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), accepted ? 1 : 0);
+    }
+
+    void settersNotifyAtFullLength() {
+        test::TestModule module;
+        QSignalSpy changed(stepOne(), &EKycStepOneNotifier::changed);
+        stepOne()->validatePhoneNumber();
+        QCOMPARE(changed.size(), 1);
+        stepOne()->setPhoneNumber("091234567");
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(stepOne()->phoneNumberError(), EKycStepOneNotifier::kPhoneError);
+        stepOne()->setPhoneNumber(kPhone);
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(stepOne()->phoneNumberError(), QString());
+        stepOne()->setPhoneNumber(kPhone + "9");
+        QCOMPARE(stepOne()->phoneNumber(), kPhone);
+
+        stepOne()->setIdNumber("0123");
+        stepOne()->onSubmit();
+        QCOMPARE(changed.size(), 3);
+        stepOne()->setIdNumber("012345678");
+        QCOMPARE(changed.size(), 3); // nine characters: no notification
+        QCOMPARE(stepOne()->idNumberError(), QString());
+        stepOne()->setIdNumber(kPid);
+        QCOMPARE(changed.size(), 4);
+        stepOne()->setIdNumber(kPid + "5");
+        QCOMPARE(stepOne()->idNumber(), kPid);
+    }
+
+    void leadCodes_data() {
+        QTest::addColumn<QString>("registerCode");
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("tokenStored");
+        QTest::newRow("LEAD-01") << "LEAD-01"
+                                 << "ekyc_otp/EKycOtp" << false;
+        QTest::newRow("LEAD-09") << "LEAD-09"
+                                 << "ekyc_otp/EKycOtp" << false;
+        QTest::newRow("other code with a token") << "LEAD-00"
+                                                 << "EKycPlaceholderPage" << true;
+    }
+    void leadCodes() {
+        QFETCH(QString, registerCode);
+        QFETCH(QString, page);
+        QFETCH(bool, tokenStored);
+        test::TestModule module;
+        m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", registerCode});
+        typeNumbers(kPhone, kPid);
+        finish(stepOne()->callStepOne(false));
+
+        QCOMPARE(eventsSent(module), QStringList{"REGISTER_eKYC_ACCOUNT_INPUT"});
+        const auto opened = module.entriesOf(page);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(module.navigator().top(), opened.first());
+        const StepOneResponseModel& answer = stepOne()->stepOneResponseModel();
+        QCOMPARE(answer.code, registerCode);
+        QVERIFY(!stepOne()->sessionToConfirmed().isEmpty());
+        QCOMPARE(stepOne()->sessionToConfirmed(), answer.data.sessionToConfirmed);
+        QCOMPARE(AppData::instance().getValue("JWT").has_value(), tokenStored);
+        if (tokenStored) {
+            QCOMPARE(*AppData::instance().getValue("JWT"), answer.data.jwt);
+            QCOMPARE(opened.first()->properties().value("title").toString(),
+                     flowPageTitle(FlowPage::StepTwo));
+        } else {
+            QCOMPARE(opened.first()->properties().value("otpType").toString(), "OTP_STEP_ONE");
+            QCOMPARE(opened.first()->properties().value("leadCode").toString(), registerCode);
+        }
+        QVERIFY(!stepOne()->isLoading());
+        QVERIFY(module.toasts().isEmpty());
+
+        // The request: the typed numbers, the platform's channel and the partner code.
+        const auto sent = requestsTo(m_service.sim(), kRegister);
+        QCOMPARE(sent.size(), 1);
+        const nlohmann::json body = bodyOf(sent.first());
+        QCOMPARE(body["phone"], kPhone.toStdString());
+        QCOMPARE(body["pid"], kPid.toStdString());
+        QCOMPARE(body["channel"], "MOBILE_DAX/android");
+        QCOMPARE(body["partnerCode"], "");
+    }
+
+    void otherCodeWithoutTokenOnlySendsTheEvent() {
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.code = "LEAD-07";
+        reply.set = {{"/data/jwt", ""}};
+        m_service.sim().script(kRegister, reply);
+        typeNumbers(kPhone, kPid);
+        const int before = module.navigator().count();
+        finish(stepOne()->callStepOne(false));
+        QCOMPARE(eventsSent(module), QStringList{"REGISTER_eKYC_ACCOUNT_INPUT"});
+        QCOMPARE(module.navigator().count(), before);
+        QVERIFY(!AppData::instance().getValue("JWT"));
+        QVERIFY(stepOne()->stepOneResponseModel().code.isEmpty());
+    }
+
+    void existingLeadDialog_data() {
+        QTest::addColumn<int>("button");
+        QTest::newRow("Sử dụng SĐT mới") << 0;
+        QTest::newRow("Tiếp tục sử dụng SĐT cũ") << 1;
+    }
+    void existingLeadDialog() {
+        QFETCH(int, button);
+        test::TestModule module;
+        // The identity card is already on record with another phone number.
+        const QString pid = QStringLiteral("55555555550%1").arg(button);
+        const QString phone = QStringLiteral("091111111%1").arg(button);
+        m_service.sim().presetLead({"0987654321", pid, "", "NORMAL", "LEAD-01"});
+        m_service.sim().presetLead({phone, pid, "", "NORMAL", "LEAD-01"});
+        typeNumbers("0987654321", pid);
+        finish(stepOne()->callStepOne(false));
+        module.navigator().remove(module.entriesOf("ekyc_otp/EKycOtp").value(0));
+        typeNumbers(phone, pid);
+        const int pagesBefore = module.navigator().count();
+        finish(stepOne()->callStepOne(false));
+
+        const auto dialogs = module.entriesOf("step_one/EKycNoticeDialog");
+        QCOMPARE(dialogs.size(), 1);
+        NavigatorEntry* dialog = dialogs.first();
+        QCOMPARE(dialog->kind(), NavigatorEntry::Dialog);
+        const QVariantMap shown = dialog->properties();
+        QCOMPARE(shown.value("dialogKey").toString(), "alert_dialog_lead_02");
+        QCOMPARE(shown.value("title").toString(), "Thông báo");
+        QCOMPARE(shown.value("paragraphs").toStringList(),
+                 QStringList{"Quý khách đã có bản ghi trước đó với số điện thoại 0987654321, quý "
+                             "khách có chắc muốn thay đổi số điện thoại không?"});
+        QCOMPARE(shown.value("buttons").toStringList(),
+                 (QStringList{"Sử dụng SĐT mới", "Tiếp tục sử dụng SĐT cũ"}));
+        QVERIFY(!stepOne()->isLoading());
+        // Neither the back action nor anything else but a button closes it.
+        QVERIFY(!module.navigator().back());
+
+        QSignalSpy loading(stepOne(), &EKycStepOneNotifier::changed);
+        module.navigator().pop(dialog, button);
+        if (button == 0) {
+            QVERIFY(stepOne()->isLoading());
+            QTRY_VERIFY(!stepOne()->isLoading());
+            const auto sent = requestsTo(m_service.sim(), kUpdatePhone);
+            QCOMPARE(sent.size(), 1);
+            QCOMPARE(bodyOf(sent.first())["phone"], phone.toStdString());
+            QCOMPARE(bodyOf(sent.first())["pid"], pid.toStdString());
+            QCOMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
+        } else {
+            module.advance(0);
+            QVERIFY(requestsTo(m_service.sim(), kUpdatePhone).isEmpty());
+            QCOMPARE(module.navigator().count(), pagesBefore);
+            QCOMPARE(loading.size(), 0);
+        }
+    }
+
+    void failAnswerIsToastedTwice() {
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.failMessage = "Số điện thoại không hợp lệ";
+        m_service.sim().script(kRegister, reply);
+        typeNumbers(kPhone, kPid);
+        finish(stepOne()->callStepOne(false));
+        QCOMPARE(module.toasts(),
+                 (QList<QPair<QString, bool>>{{"Số điện thoại không hợp lệ", true},
+                                              {"Số điện thoại không hợp lệ", true}}));
+        QVERIFY(eventsSent(module).isEmpty());
+        QVERIFY(!stepOne()->isLoading());
+    }
+
+    void brokenAnswersClearTheLoadingFlag_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<QStringList>("toasts");
+        QTest::newRow("status 502 with an envelope")
+            << 502 << false << QByteArray() << QStringList{"red", "normal"};
+        QTest::newRow("dropped connection") << 200 << true << QByteArray() << QStringList{};
+        QTest::newRow("HTML error page")
+            << 200 << false << QByteArray("<html>Bad gateway</html>") << QStringList{};
+    }
+    void brokenAnswersClearTheLoadingFlag() {
+        QFETCH(int, status);
+        QFETCH(bool, drop);
+        QFETCH(QByteArray, raw);
+        QFETCH(QStringList, toasts);
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.httpStatus = status;
+        reply.dropConnection = drop;
+        if (!raw.isEmpty())
+            reply.rawBody = raw;
+        m_service.sim().script(kRegister, reply);
+        typeNumbers(kPhone, kPid);
+        const int before = module.navigator().count();
+        finish(stepOne()->callStepOne(false));
+        QVERIFY(!stepOne()->isLoading());
+        QStringList shown;
+        for (const auto& [message, error] : module.toasts()) {
+            QCOMPARE(message, kGenericError);
+            shown.append(error ? "red" : "normal");
+        }
+        QCOMPARE(shown, toasts);
+        QCOMPARE(module.navigator().count() - int(module.toasts().size()), before);
+        // The error is printed, after the request and answer lines of the service client.
+        QVERIFY(!module.lines().isEmpty());
+        if (status != 200)
+            QCOMPARE(module.lines().last(), kGenericError);
+        else
+            QVERIFY(!module.lines().last().startsWith("API_"));
+    }
+
+    // A submit made before the host's settings arrive waits for them, spinner on.
+    void submitWaitsForTheHostSettings() {
+        test::TestModule module;
+        module.host().neverAnswer("config", "set_config");
+        EKycStepOnePageState page;
+        page.setUp();
+        typeNumbers(kPhone, kPid);
+        stepOne()->onSubmit();
+        QVERIFY(stepOne()->isLoading());
+        module.advance(0);
+        QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
+
+        module.host().releasePending(
+            QStringLiteral("{\"partner_code\": \"PARTNER9\", \"env\": \"dev\"}"));
+        QTRY_VERIFY(!stepOne()->isLoading());
+        const auto sent = requestsTo(m_service.sim(), kRegister);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(bodyOf(sent.first())["partnerCode"], "PARTNER9");
+        QCOMPARE(sent.first().header("partnerCode"), "PARTNER9");
+    }
+
+    void silentHostDelaysTheSubmitOnlySoLong() {
+        test::TestModule module;
+        module.host().neverAnswer("config", "set_config");
+        EKycStepOnePageState page;
+        page.setUp();
+        typeNumbers(kPhone, kPid);
+        stepOne()->onSubmit();
+        module.advance(EKycStepOneNotifier::kSettingsWaitMs - 1);
+        QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
+        QVERIFY(stepOne()->isLoading());
+        module.advance(1);
+        QTRY_VERIFY(!stepOne()->isLoading());
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
+        QCOMPARE(bodyOf(requestsTo(m_service.sim(), kRegister).first())["partnerCode"], "");
+    }
+
+    void stepOneResendKeepsTheNewSession() {
+        test::TestModule module;
+        m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
+        typeNumbers(kPhone, kPid);
+        finish(stepOne()->callStepOne(false));
+        const QString first = stepOne()->sessionToConfirmed();
+        NavigatorEntry* otpPage = module.entriesOf("ekyc_otp/EKycOtp").value(0);
+        QVERIFY(otpPage);
+
+        finish(stepOne()->resendOtp(otpPage));
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 2);
+        QVERIFY(!stepOne()->sessionToConfirmed().isEmpty());
+        QVERIFY(stepOne()->sessionToConfirmed() != first);
+        QCOMPARE(stepOne()->stepOneResponseModel().data.sessionToConfirmed, first);
+        QVERIFY(module.toasts().isEmpty());
+        QVERIFY(module.navigator().contains(otpPage));
+        QCOMPARE(otpState()->resendOtpCount(), 1);
+
+        sim::ScriptedReply reply;
+        reply.failMessage = "Quá nhiều yêu cầu";
+        m_service.sim().script(kRegister, reply);
+        const QString current = stepOne()->sessionToConfirmed();
+        finish(stepOne()->resendOtp(otpPage));
+        QCOMPARE(stepOne()->sessionToConfirmed(), current);
+        QCOMPARE(module.toasts().size(), 2);
+    }
+
+    void fourthResendClosesTheOtpPage() {
+        test::TestModule module;
+        m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
+        typeNumbers(kPhone, kPid);
+        finish(stepOne()->callStepOne(false));
+        NavigatorEntry* otpPage = module.entriesOf("ekyc_otp/EKycOtp").value(0);
+        for (int i = 0; i < 3; ++i)
+            finish(stepOne()->resendOtp(otpPage));
+        QVERIFY(module.navigator().contains(otpPage));
+        QVERIFY(module.toasts().isEmpty());
+
+        finish(stepOne()->resendOtp(otpPage));
+        QVERIFY(!module.navigator().contains(otpPage));
+        QCOMPARE(module.toasts(),
+                 (QList<QPair<QString, bool>>{{EKycOTPNotifier::kLimitText, true}}));
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 4); // the submit and three resends
+        QCOMPARE(otpState()->resendOtpCount(), 4);
+
+        // Until "Quay lại" resets the counters, the next OTP page refuses its first resend.
+        NavigatorEntry* next =
+            EKycOtpPageState::open(module.navigator(), "OTP_STEP_ONE", "LEAD-01");
+        finish(stepOne()->resendOtp(next));
+        QVERIFY(!module.navigator().contains(next));
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 4);
+    }
+
+    void stepFourResendReplacesTheSession() {
+        test::TestModule module;
+        AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+        stepOne()->setSessionToConfirmed("earlier");
+        NavigatorEntry* otpPage =
+            EKycOtpPageState::open(module.navigator(), "OTP_STEP_FOUR", "LEAD-01");
+        finish(stepOne()->resendOtpStepFour(otpPage));
+        QVERIFY(!stepOne()->sessionToConfirmed().isEmpty());
+        QVERIFY(stepOne()->sessionToConfirmed() != "earlier");
+        QCOMPARE(eventsSent(module), QStringList{"REGISTER_eKYC_CONFIRM_OTP_RESEND"});
+        QVERIFY(module.toasts().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestStepOneNotifier)
+#include "tst_step_one_notifier.moc"

@@ -1,0 +1,188 @@
+#include "ekyc_otp/ekyc_otp_notifier.h"
+#include "flow_test_support.h"
+#include "main/app_scope.h"
+#include "main/ekyc_module.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "test_module.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace ekyc;
+using namespace ekyc::test;
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* item, const QString& name) {
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems()) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Drives the step-one page and the OTP page as a customer would: taps and key presses in a
+// window showing the module's root view.
+class TestStepOnePages : public QObject {
+    Q_OBJECT
+
+    test::ServiceFixture m_service;
+    std::unique_ptr<test::TestModule> m_module;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    QQuickItem* m_root = nullptr;
+    QList<QQmlError> m_warnings;
+
+    QQuickItem* item(const QString& name) { return findItem(m_root, name); }
+    void tap(QQuickItem* target, QPointF at = {}) {
+        QVERIFY(target);
+        const QPointF local = at.isNull() ? QPointF(target->width() / 2, target->height() / 2) : at;
+        QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, target->mapToScene(local).toPoint());
+    }
+    void type(const QString& keys) {
+        for (QChar key : keys)
+            QTest::keyClick(m_window.get(), key.toLatin1());
+    }
+    QString textOf(const QString& name) {
+        QQuickItem* found = item(name);
+        return found ? found->property("text").toString() : QString("<missing>");
+    }
+
+private slots:
+    void initTestCase() {
+        m_service.start();
+        m_service.trust();
+        AppScope::instance().reset();
+        m_module = std::make_unique<test::TestModule>();
+        m_module->host().answer("config", "set_config", "{\"color\": \"#0A6E3C\"}");
+        bool started = false;
+        [](bool* started) -> QCoro::Task<> {
+            co_await EKycModule::instance().start();
+            *started = true;
+        }(&started);
+        QTRY_VERIFY(started);
+
+        m_engine = std::make_unique<QQmlEngine>();
+        connect(m_engine.get(), &QQmlEngine::warnings, this,
+                [this](const QList<QQmlError>& list) { m_warnings += list; });
+        m_window = std::make_unique<QQuickWindow>();
+        m_window->resize(390, 844);
+        QQmlComponent component(m_engine.get(), EKycModule::rootUrl());
+        m_root = qobject_cast<QQuickItem*>(component.create());
+        QVERIFY2(m_root, qPrintable(component.errorString()));
+        m_root->setParentItem(m_window->contentItem());
+        m_root->setSize({390, 844});
+        m_window->show();
+        m_window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_VERIFY(item("stepOnePage"));
+    }
+    void cleanupTestCase() {
+        delete m_root;
+        m_window.reset();
+        m_engine.reset();
+        m_module.reset();
+        AppScope::instance().reset();
+        m_service.stop();
+    }
+    void cleanup() { QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString())); }
+
+    void stepOneFieldsAndSubmit() {
+        // A short phone number shows its error once the field loses the focus.
+        tap(item("phoneField"));
+        type("091234");
+        QCOMPARE(stepOne()->phoneNumber(), "091234");
+        QVERIFY(!item("phoneError"));
+        QQuickItem* outside = item("outsideArea");
+        tap(outside, {outside->width() / 2, outside->height() - 20});
+        QTRY_COMPARE(textOf("phoneError"), EKycStepOneNotifier::kPhoneError);
+
+        // The tenth digit clears it at once.
+        tap(item("phoneField"));
+        type("5678");
+        QCOMPARE(stepOne()->phoneNumber(), "0912345678");
+        QTRY_VERIFY(!item("phoneError"));
+        QCOMPARE(textOf("phoneField"), "0912345678");
+
+        // A ten-character identity-card number is refused on submit.
+        tap(item("idField"));
+        type("0123456789");
+        tap(item("submitButton"));
+        QTRY_COMPARE(textOf("idError"), "Số CMND không đúng định dạng");
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 0);
+
+        tap(item("idField"));
+        type("01");
+        QCOMPARE(stepOne()->idNumber(), "012345678901");
+
+        // The spinner shows exactly while the submit runs.
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kRegister, held);
+        tap(item("submitButton"));
+        QTRY_VERIFY(item("submitSpinner"));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        tap(item("submitButton")); // ignored while loading
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(item("otpPage"));
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
+        QVERIFY(!stepOne()->isLoading());
+    }
+
+    void otpPageCodeCountdownAndBack() {
+        QVERIFY(item("otpPage"));
+        QVERIFY(textOf("otpIntroduction").contains("0912345678"));
+        QVERIFY(!item("confirmButton")->property("active").toBool());
+
+        // The first box has the focus; each digit moves it on.
+        type("111111");
+        QCOMPARE(otpState()->otp(), "111111");
+        QVERIFY(item("confirmButton")->property("active").toBool());
+        tap(item("confirmButton"));
+        QTRY_COMPARE(otpState()->wrongOtpCount(), 1);
+        QTRY_VERIFY(!otpState()->isLoading());
+        // The rejected code is gone from the boxes as from the state.
+        for (int box = 0; box < 6; ++box)
+            QCOMPARE(textOf("otpBox" + QString::number(box)), QString());
+
+        // The resend link wakes up once the countdown has run out.
+        QVERIFY(textOf("otpCountdown").contains(" 180 "));
+        tap(item("resendLink"));
+        QCOMPARE(otpState()->resendOtpCount(), 0);
+        m_module->advance(181000);
+        QTRY_VERIFY(textOf("otpCountdown").contains(" 0 "));
+        tap(item("resendLink"));
+        QCOMPARE(otpState()->resendOtpCount(), 1);
+        QTRY_VERIFY(textOf("otpCountdown").contains(" 180 "));
+        QTRY_COMPARE(requestsTo(m_service.sim(), kRegister).size(), 2);
+
+        tap(item("backButton"));
+        QTRY_VERIFY(item("stepOnePage"));
+        QTRY_VERIFY(!item("otpPage"));
+        QCOMPARE(otpState()->wrongOtpCount(), 0);
+        QCOMPARE(otpState()->resendOtpCount(), 0);
+    }
+
+    void otpPageConfirmsAndResumes() {
+        tap(item("submitButton"));
+        QTRY_VERIFY(item("otpPage"));
+        tap(item("otpBox0"));
+        type(QString::fromLatin1(sim::OnboardingSimulator::testOtp));
+        tap(item("confirmButton"));
+        QTRY_VERIFY(item("placeholderTitle"));
+        QCOMPARE(textOf("placeholderTitle"), "EKycStepTwo");
+        QVERIFY(!item("otpPage"));
+    }
+};
+
+QTEST_MAIN(TestStepOnePages)
+#include "tst_step_one_pages.moc"
