@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import EKyc
 
-// One box of the OTP code: a single digit; a longer or pasted text keeps its first digit.
+// One box of the OTP code: a single digit on the number keyboard; a longer or pasted text
+// keeps its first character.
 TextField {
     id: box
     // Reports the box's whole text after every change the customer makes.
@@ -11,21 +13,25 @@ TextField {
     implicitHeight: 48
     leftPadding: 10
     rightPadding: 10
+    topPadding: 0
+    bottomPadding: 0
     maximumLength: 1
     horizontalAlignment: TextInput.AlignHCenter
-    inputMethodHints: Qt.ImhDigitsOnly
+    verticalAlignment: TextInput.AlignVCenter
+    inputMethodHints: Theme.keyboardNumber
     validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
+    font.family: Theme.fontMedium
     font.pixelSize: 14
-    color: "#FF2B343D"
+    color: Theme.textDark
     cursorDelegate: Rectangle {
         width: 2
-        color: box.color
+        color: Theme.textDark
         visible: box.cursorVisible
     }
     background: Rectangle {
-        radius: 8
-        color: "#FFE7E6E6"
-        border.color: "#FFFFFFFF"
+        radius: Theme.fieldRadius
+        color: Theme.fieldFill
+        border.color: Theme.white
         border.width: 1
     }
     onTextEdited: edited(text)

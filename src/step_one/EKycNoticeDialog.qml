@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import EKyc
 
 // A modal alert dialog over a dimmed barrier: a tap outside it does nothing; each text button
@@ -17,7 +16,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#8A000000"
+        color: Theme.overlayBarrier
         MouseArea {
             anchors.fill: parent
         }
@@ -30,7 +29,7 @@ Item {
         width: Math.min(dialog.width - 80, 560)
         height: titleText.height + 20 + content.height + 24 + buttonRow.height + 8 + 24
         radius: 4
-        color: "#FFFFFFFF"
+        color: Theme.white
 
         Text {
             id: titleText
@@ -38,9 +37,9 @@ Item {
             y: 24
             width: box.width - 48
             text: dialog.title
+            font.family: Theme.fontSemibold
             font.pixelSize: 20
-            font.weight: Font.DemiBold
-            color: "#DD000000"
+            color: Theme.textDark
             wrapMode: Text.Wrap
         }
 
@@ -67,8 +66,9 @@ Item {
                         width: contentColumn.width
                         text: modelData
                         wrapMode: Text.Wrap
+                        font.family: Theme.fontMedium
                         font.pixelSize: 16
-                        color: "#8A000000"
+                        color: Theme.textDark
                     }
                 }
             }
@@ -83,13 +83,24 @@ Item {
             spacing: 8
             Repeater {
                 model: dialog.buttons
-                delegate: Button {
+                delegate: Item {
                     required property string modelData
                     required property int index
                     objectName: "dialogButton" + index
-                    flat: true
-                    text: modelData
-                    onClicked: EKycShell.navigator.pop(dialog.entry, index)
+                    width: buttonText.implicitWidth + 16
+                    height: 36
+                    Text {
+                        id: buttonText
+                        anchors.centerIn: parent
+                        text: parent.modelData
+                        font.family: Theme.fontMedium
+                        font.pixelSize: 14
+                        color: Theme.themeColor
+                    }
+                    MouseArea {
+                        anchors.fill: parent
+                        onClicked: EKycShell.navigator.pop(dialog.entry, parent.index)
+                    }
                 }
             }
         }

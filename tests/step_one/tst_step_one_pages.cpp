@@ -63,7 +63,8 @@ private slots:
         m_service.trust();
         AppScope::instance().reset();
         m_module = std::make_unique<test::TestModule>();
-        m_module->host().answer("config", "set_config", "{\"color\": \"#0A6E3C\"}");
+        // No settings: the banner then has no logo to download.
+        m_module->host().fail("config", "set_config", "no settings in this test");
         bool started = false;
         [](bool* started) -> QCoro::Task<> {
             co_await EKycModule::instance().start();
@@ -96,31 +97,42 @@ private slots:
     }
     void cleanup() { QVERIFY2(m_warnings.isEmpty(), qPrintable(m_warnings.value(0).toString())); }
 
+    // The text field inside one of the page's field components.
+    QQuickItem* input(const QString& field) {
+        QQuickItem* found = item(field);
+        return found ? found->property("inputItem").value<QQuickItem*>() : nullptr;
+    }
+    QString errorOf(const QString& field) {
+        QQuickItem* found = item(field);
+        QQuickItem* line = found ? findItem(found, "errorLine") : nullptr;
+        return line ? line->property("text").toString() : QString();
+    }
+
     void stepOneFieldsAndSubmit() {
         // A short phone number shows its error once the field loses the focus.
-        tap(item("phoneField"));
+        tap(input("phoneField"));
         type("091234");
         QCOMPARE(stepOne()->phoneNumber(), "091234");
-        QVERIFY(!item("phoneError"));
-        QQuickItem* outside = item("outsideArea");
-        tap(outside, {outside->width() / 2, outside->height() - 20});
-        QTRY_COMPARE(textOf("phoneError"), EKycStepOneNotifier::kPhoneError);
+        QCOMPARE(errorOf("phoneField"), QString());
+        QQuickItem* body = item("pageBody");
+        tap(body, {body->width() / 2, body->height() - 20});
+        QTRY_COMPARE(errorOf("phoneField"), EKycStepOneNotifier::kPhoneError);
 
         // The tenth digit clears it at once.
-        tap(item("phoneField"));
+        tap(input("phoneField"));
         type("5678");
         QCOMPARE(stepOne()->phoneNumber(), "0912345678");
-        QTRY_VERIFY(!item("phoneError"));
-        QCOMPARE(textOf("phoneField"), "0912345678");
+        QTRY_COMPARE(errorOf("phoneField"), QString());
+        QCOMPARE(input("phoneField")->property("text").toString(), "0912345678");
 
         // A ten-character identity-card number is refused on submit.
-        tap(item("idField"));
+        tap(input("idField"));
         type("0123456789");
         tap(item("submitButton"));
-        QTRY_COMPARE(textOf("idError"), "Số CMND không đúng định dạng");
+        QTRY_COMPARE(errorOf("idField"), "Số CMND không đúng định dạng");
         QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 0);
 
-        tap(item("idField"));
+        tap(input("idField"));
         type("01");
         QCOMPARE(stepOne()->idNumber(), "012345678901");
 
@@ -129,7 +141,7 @@ private slots:
         held.hold = true;
         m_service.sim().script(kRegister, held);
         tap(item("submitButton"));
-        QTRY_VERIFY(item("submitSpinner"));
+        QTRY_VERIFY(findItem(item("submitButton"), "buttonSpinner"));
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
         tap(item("submitButton")); // ignored while loading
         m_service.sim().releaseHeld();
@@ -141,12 +153,12 @@ private slots:
     void otpPageCodeCountdownAndBack() {
         QVERIFY(item("otpPage"));
         QVERIFY(textOf("otpIntroduction").contains("0912345678"));
-        QVERIFY(!item("confirmButton")->property("active").toBool());
+        QVERIFY(!item("confirmButton")->isEnabled());
 
         // The first box has the focus; each digit moves it on.
         type("111111");
         QCOMPARE(otpState()->otp(), "111111");
-        QVERIFY(item("confirmButton")->property("active").toBool());
+        QVERIFY(item("confirmButton")->isEnabled());
         tap(item("confirmButton"));
         QTRY_COMPARE(otpState()->wrongOtpCount(), 1);
         QTRY_VERIFY(!otpState()->isLoading());

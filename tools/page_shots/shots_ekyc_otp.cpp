@@ -1,0 +1,45 @@
+#include "page_shots.h"
+
+#include "ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc_otp/ekyc_otp_page_state.h"
+#include "helpers/toast_helper.h"
+#include "main/app_scope.h"
+#include "step_one/ekyc_step_one_notifier.h"
+
+namespace {
+
+// The OTP page as the step-one submit opens it, for a lead whose code went to `phone`.
+ekyc::NavigatorEntry* openOtpPage(ekyc::shots::ShotContext& c, const QString& leadCode) {
+    ekyc::StepOneResponseModel answer;
+    answer.status = "SUCCESS";
+    answer.code = leadCode;
+    answer.data.phoneT24 = "0912345678";
+    ekyc::AppScope::instance().get<ekyc::EKycStepOneNotifier>()->setStepOneResponseModel(answer);
+    return c.push("ekyc_otp/EKycOtp", {{"otpType", "OTP_STEP_ONE"}, {"leadCode", leadCode}},
+                  new ekyc::EKycOtpPageState("OTP_STEP_ONE", leadCode));
+}
+
+} // namespace
+
+EKYC_PAGE_SHOTS(ekyc_otp) {
+    using ekyc::shots::ShotContext;
+    shots.add("EKycOtp/counting-down", "", {}, [](ShotContext& c) {
+        openOtpPage(c, "LEAD-01");
+        c.advance(37000);
+    });
+    shots.add("EKycOtp/existing-customer", "", {},
+              [](ShotContext& c) { openOtpPage(c, "LEAD-09"); });
+    shots.add("EKycOtp/wrong-code", "", {}, [](ShotContext& c) {
+        ekyc::NavigatorEntry* page = openOtpPage(c, "LEAD-01");
+        auto* state = qobject_cast<ekyc::EKycOtpPageState*>(page->state());
+        const QString code = "123450";
+        for (int box = 0; box < code.size(); ++box)
+            state->onBoxChanged(box, code.mid(box, 1));
+        c.advance(12000);
+        ekyc::ToastHelper::showError("Mã OTP không chính xác, vui lòng thử lại");
+    });
+    shots.add("EKycOtp/resend-ready", "", {}, [](ShotContext& c) {
+        openOtpPage(c, "LEAD-01");
+        c.advance(181000);
+    });
+}
