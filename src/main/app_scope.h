@@ -52,7 +52,9 @@ private:
 
 } // namespace ekyc
 
-// Makes a state object a QML singleton that is the scope's instance.
+// Makes a state object a QML singleton that is the scope's instance. Qt 6.4 prefers a public
+// default constructor to create(), so the class keeps its constructor private and befriends
+// AppScope; otherwise QML would silently build an instance of its own.
 #define EKYC_SCOPED_SINGLETON(Type)                                                                \
     QML_SINGLETON                                                                                  \
 public:                                                                                            \
