@@ -4,6 +4,7 @@
 #include "main/app_scope.h"
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"
+#include "step_three/ekyc_step_three_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
 namespace ekyc {
@@ -14,6 +15,8 @@ void declareStateObjects(AppScope& scope) {
     scope.declare<EKycOTPNotifier>();
     scope.declare<FeeDetailModalNotifier>();
     scope.declare<EKycStepFourNotifier>();
+    scope.declare<EKycStepThreeNotifier>();
+    EKycStepThreeNotifier::removeTemporaryImages();
 }
 
 } // namespace ekyc

@@ -141,7 +141,9 @@ sdk::CameraImage simulatedFrame(const QImage& upright, sdk::ImageFormatGroup for
         return bgraFrame(upright);
     const int turn = ((sensorOrientation % 360) + 360) % 360;
     const QImage sensor = turn ? upright.transformed(QTransform().rotate(-turn)) : upright;
-    return yuv420Frame(sensor);
+    sdk::CameraImage frame = yuv420Frame(sensor);
+    frame.format = format; // other groups: planes the checks do not know how to read
+    return frame;
 }
 
 SimulatedCameraService::SimulatedCameraService(QList<CameraDescription> cameras)

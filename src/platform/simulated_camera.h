@@ -13,6 +13,7 @@ class Mp4Writer;
 // Builds the frame a camera of the given description delivers for an upright picture:
 // yuv420 (Y, then U and V interleaved as Android cameras give them, pixel stride 2) of the
 // picture turned counter-clockwise by the sensor orientation, or bgra8888 of the picture as is.
+// Any other format group gets the yuv420 planes under its own name (a frame checks refuse).
 sdk::CameraImage simulatedFrame(const QImage& upright, sdk::ImageFormatGroup format,
                                 int sensorOrientation);
 

@@ -1,0 +1,4 @@
+import EKyc
+
+// The front side: name, identity-card number and date of birth.
+EKycStepThreeReviewPage {}
