@@ -68,6 +68,7 @@ class TestStepThree : public QObject {
 
     test::ServiceFixture m_service;
     QTemporaryDir m_scenes;
+    QTemporaryDir m_temp; // the card pictures go here, apart from other suites running at once
 
     // A picture the stand-in card classifier reads as the class.
     QString scene(C cls) {
