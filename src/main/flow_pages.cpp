@@ -1,5 +1,7 @@
 #include "main/flow_pages.h"
 
+#include "step_three/ekyc_step_three_state.h"
+
 #include <functional>
 
 namespace ekyc {
@@ -23,7 +25,8 @@ Target target(FlowPage page) {
     case FlowPage::StepTwo:
         return {QStringLiteral("EKycStepTwo"), {}, {}};
     case FlowPage::StepThree:
-        return {QStringLiteral("EKycStepThree"), {}, {}};
+        return {QStringLiteral("EKycStepThree"), QStringLiteral("step_three/EKycStepThree"),
+                [](const QVariantMap&) { return new EKycStepThreeState; }};
     case FlowPage::StepFourPointOne:
         return {QStringLiteral("EKycStepFourPointOne"), {}, {}};
     case FlowPage::StepFourPointTwo:

@@ -251,7 +251,8 @@ private slots:
         QCOMPARE(module.navigator().entries().first(), home);
         NavigatorEntry* opened = module.navigator().top();
         QCOMPARE(opened->component(), flowPageUrl(*target));
-        QCOMPARE(opened->properties().value("title").toString(), flowPageTitle(*target));
+        if (opened->component() == Navigator::qmlUrl("main/EKycPlaceholderPage"))
+            QCOMPARE(opened->properties().value("title").toString(), flowPageTitle(*target));
         if (*target == FlowPage::StepTwo)
             QCOMPARE(flowPageArguments(opened).value("lastStep").toString(), argument);
     }
