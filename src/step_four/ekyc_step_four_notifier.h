@@ -14,6 +14,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace ekyc {
 
@@ -177,6 +178,34 @@ public:
     QCoro::Task<> submitFourPointOne();
 
     // --- Step 4.2 (ekyc_step_four_notifier_four_point_two.cpp) ----------------------------------
+    // The services page's first words: the lead load and the card products, side by side.
+    Q_INVOKABLE void openFourPointTwo();
+    // Reads the lead record and both province lists into a fresh request; never fails, and
+    // sets isFourPointTwoLoaded only when all three arrived.
+    QCoro::Task<> loadLeadInfo42();
+    // The offered card products; the lead's product stays chosen when it is offered, else the
+    // first offer is, whichever of the two answers comes first.
+    QCoro::Task<> getListCards();
+    // Looks the referral code up (4 to 6 characters); a lookup overtaken by a later one is dropped.
+    QCoro::Task<> getDAO();
+    Q_INVOKABLE void startGetDAO();
+    static bool isEmailValid(const QString& text);
+    Q_INVOKABLE void validateEmail();
+    Q_INVOKABLE bool validateUsernameQel();
+    Q_INVOKABLE bool validateFourPointTwo();
+    // Checks, posts step 4.2 and on "SUCCESS" opens the confirmation page.
+    QCoro::Task<> submitFourPointTwo();
+    Q_INVOKABLE void startSubmitFourPointTwo();
+    // Asks for the final OTP and on "SUCCESS" opens the OTP page in its step-four mode.
+    QCoro::Task<> registerOTPFinalStep();
+    Q_INVOKABLE void startRegisterOTPFinalStep();
+    // "REGISTER_eKYC_SUCCESS" with the customer and account kinds; sent only when the step-4.1
+    // lead record could be read.
+    QCoro::Task<> logEventEkycSuccess(QString accountNumber, QString transactionId);
+
+    // The request fields the services page writes, by their request names (QML).
+    Q_INVOKABLE QVariant fourPointTwoValue(const QString& field) const;
+    Q_INVOKABLE void setFourPointTwoValue(const QString& field, const QVariant& value);
 
 signals:
     void changed();
@@ -184,6 +213,7 @@ signals:
 private:
     void notify() { emit changed(); }
     void setFourPointOneFailure(const QString& text);
+    void preselectCard();
 
     bool m_errorGender = false;
     int m_receiveCardAt = 0;
@@ -222,6 +252,8 @@ private:
     QString m_errorDao;
     bool m_isRegisteringOtp = false;
     QString m_fourPointOneFailure;
+    // Counts referral lookups, so that only the latest one leaves its result.
+    quint64 m_daoLookups = 0;
 };
 
 } // namespace ekyc

@@ -1,3 +1,19 @@
 list(APPEND EKYC_APP_SOURCES
     step_four/ekyc_step_four_notifier.h step_four/ekyc_step_four_notifier.cpp
+    step_four/ekyc_step_four_notifier_four_point_two.cpp
+    step_four/ekyc_step_four_point_two_store.h step_four/ekyc_step_four_point_two_store.cpp
+    step_four/ekyc_step_four_confirm_state.h step_four/ekyc_step_four_confirm_state.cpp
 )
+list(APPEND EKYC_APP_QML
+    step_four/EKycStepFourPointTwo.qml
+    step_four/EKycStepFourConfirm.qml
+    step_four/EKycContract.qml
+    step_four/EKycChooseCardDialog.qml
+    step_four/components/EKycCardDescription.qml
+    step_four/components/EKycCardPicture.qml
+    step_four/components/detailTalvikQel/DetailTalvikQel.qml
+    step_four/components/multiple_cards/EKycMultipleCards.qml
+    step_four/components/single_card/EKycSingleCard.qml
+    step_four/components/open_virtual_card/EKycOpenVirtualCard.qml
+)
+list(APPEND EKYC_APP_LIBS Qt6::WebEngineQuick)

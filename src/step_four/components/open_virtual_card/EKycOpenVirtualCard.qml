@@ -1,0 +1,117 @@
+import QtQuick
+import EKyc
+
+// The virtual-card choice and the card's security question and answer.
+Column {
+    id: root
+    readonly property var state: EKycStepFourNotifier
+    // Bumped by the page on every change of the state: the answer is re-created from the request.
+    property int generation: 0
+
+    readonly property var questions: [{id: 0, label: "Họ và tên mẹ chủ thẻ", value: "SQM"},
+                                      {id: 1, label: "Tên trường tiểu học của chủ thẻ", value: "SQS"}]
+    // The drop-down shows the question the request will send.
+    property int selectedQuestionIndex: {
+        generation
+        const stored = state.fourPointTwoValue("secretQuestion")
+        for (let i = 0; i < questions.length; ++i)
+            if (questions[i].value === stored)
+                return i
+        return 0
+    }
+
+    component ErrorText: Column {
+        property string text
+        visible: text !== ""
+        width: root.width - 16
+        x: 16
+        Item { width: 1; height: 8 }
+        Text {
+            width: parent.width
+            text: parent.text
+            color: Theme.error
+            font.family: Theme.fontMedium
+            font.pixelSize: 12
+            wrapMode: Text.Wrap
+        }
+    }
+
+    EKycMediumText { x: 16; width: root.width - 16; wrapMode: Text.Wrap; text: "Tôi muốn nhận thêm thẻ phi vật lý (Thẻ ảo) không?" }
+    Item { width: 1; height: 16 }
+    Row {
+        x: 16
+        spacing: 20
+        Repeater {
+            model: [{index: 0, name: "Có"}, {index: 1, name: "Không"}]
+            delegate: Rectangle {
+                required property var modelData
+                readonly property bool checked: modelData.index === root.state.openVirtualCard
+                objectName: "virtualCard_" + modelData.index
+                width: label.implicitWidth + 52
+                height: 48
+                radius: 4
+                color: checked ? Theme.white : Theme.transparent
+                border.width: 1
+                border.color: checked ? Theme.themeColor : "#ffdfe6e8"
+                Row {
+                    anchors.centerIn: parent
+                    spacing: 8
+                    Image { width: 18; height: 18; source: parent.parent.checked ? Theme.image("assets/images/ic_checked.png") : "" }
+                    Text {
+                        id: label
+                        text: modelData.name
+                        font.family: Theme.fontMedium
+                        font.pixelSize: 14
+                        color: parent.parent.checked ? Theme.themeColor : Theme.textDark
+                    }
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    onClicked: {
+                        root.state.setFourPointTwoValue("isRegisterCardVirtual", modelData.index === 0)
+                        root.state.setOpenVirtualCard(modelData.index)
+                        root.state.setErrorVirtualCard()
+                    }
+                }
+            }
+        }
+    }
+    ErrorText { objectName: "virtualCardError"; text: root.state.errorVirtualCard }
+    Item { width: 1; height: 16 }
+    Row {
+        x: 16
+        spacing: 8
+        Image { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; fillMode: Image.PreserveAspectFit; source: Theme.image("assets/images/ic_credit_card.png") }
+        EKycMediumText { anchors.verticalCenter: parent.verticalCenter; text: "Thông tin kích hoạt thẻ" }
+    }
+    Item { width: 1; height: 16 }
+    EKycMediumText { x: 16; text: "Lựa chọn câu hỏi bảo mật" }
+    Item { width: 1; height: 16 }
+    EKycDropDownButton {
+        objectName: "questionDropDown"
+        x: 16
+        width: root.width - 16
+        items: root.questions
+        selectedIndex: root.selectedQuestionIndex
+        onChanged: id => {
+            if (id === undefined || id === null)
+                return
+            root.selectedQuestionIndex = id
+            root.state.setFourPointTwoValue("secretQuestion", root.questions[id].value)
+        }
+    }
+    Item { width: 1; height: 16 }
+    EKycEditText {
+        objectName: "answerField"
+        x: 16
+        width: root.width - 16
+        visible: root.state.isFourPointTwoLoaded
+        key: root.generation
+        initialText: { root.generation; return root.state.isFourPointTwoLoaded ? root.state.fourPointTwoValue("answerQuestion") || "" : "" }
+        maxLength: 35
+        title: "Nhập câu trả lời"
+        hintText: "Nhập thông tin"
+        onCallback: text => root.state.setFourPointTwoValue("answerQuestion", text)
+    }
+    ErrorText { objectName: "answerError"; text: root.state.errorAnswer }
+}
