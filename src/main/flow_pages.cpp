@@ -1,6 +1,8 @@
 #include "main/flow_pages.h"
 
 #include "step_three/ekyc_step_three_state.h"
+#include "step_four/ekyc_step_four_point_two_store.h"
+#include "success/ekyc_success_state.h"
 
 #include <functional>
 
@@ -30,9 +32,15 @@ Target target(FlowPage page) {
     case FlowPage::StepFourPointOne:
         return {QStringLiteral("EKycStepFourPointOne"), {}, {}};
     case FlowPage::StepFourPointTwo:
-        return {QStringLiteral("EKycStepFourPointTwo"), {}, {}};
+        return {QStringLiteral("EKycStepFourPointTwo"),
+                QStringLiteral("step_four/EKycStepFourPointTwo"),
+                [](const QVariantMap&) { return EKycStepFourPointTwoStore::opening(); }};
     case FlowPage::Success:
-        return {QStringLiteral("EKycSuccess"), {}, {}};
+        return {QStringLiteral("EKycSuccess"), QStringLiteral("success/EKycSuccess"),
+                [](const QVariantMap& arguments) {
+                    return new EKycSuccessState(
+                        arguments.value(QStringLiteral("answer")).value<FinishResponseModel>());
+                }};
     }
     return {};
 }

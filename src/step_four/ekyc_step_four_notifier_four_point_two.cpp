@@ -1,6 +1,7 @@
 #include "apis/api_error.h"
 #include "apis/api_helper.h"
 #include "apis/step_four_api.h"
+#include "ekyc_otp/ekyc_otp_page_state.h"
 #include "helpers/app_config.h"
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
@@ -8,12 +9,7 @@
 #include "platform/navigator.h"
 #include "step_four/ekyc_step_four_confirm_state.h"
 #include "step_four/ekyc_step_four_notifier.h"
-
-#if __has_include("ekyc_otp/ekyc_otp_page_state.h")
-#include "ekyc_otp/ekyc_otp_page_state.h"
 #include "step_one/ekyc_step_one_notifier.h"
-#define EKYC_HAS_OTP_PAGE 1
-#endif
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -426,13 +422,11 @@ QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStep() {
             co_return;
         m_isRegisteringOtp = false;
         if (answer.status == kSuccess) {
-#ifdef EKYC_HAS_OTP_PAGE
             AppScope::instance().get<EKycStepOneNotifier>()->setSessionToConfirmed(
                 answer.data.sessionToConfirmed);
             if (Navigator* navigator = stack())
                 EKycOtpPageState::open(*navigator, QStringLiteral("OTP_STEP_FOUR"),
                                        QStringLiteral("LEAD-01"));
-#endif
         }
     } catch (const ServiceCallError&) {
         // The service layer has shown the generic text.

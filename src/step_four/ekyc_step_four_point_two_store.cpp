@@ -4,6 +4,7 @@
 #include "helpers/app_config.h"
 #include "helpers/event_helper.h"
 #include "main/app_scope.h"
+#include "main/flow_pages.h"
 #include "platform/loading_overlay.h"
 #include "step_four/ekyc_step_four_notifier.h"
 
@@ -35,15 +36,11 @@ void EKycStepFourPointTwoStore::syncOverlay() {
         overlay.show();
 }
 
-NavigatorEntry* EKycStepFourPointTwoStore::open(Navigator& navigator, NavigatorEntry* replacing) {
-    const QString url = Navigator::qmlUrl(QStringLiteral("step_four/EKycStepFourPointTwo"));
+EKycStepFourPointTwoStore* EKycStepFourPointTwoStore::opening() {
     auto* store = new EKycStepFourPointTwoStore;
-    NavigatorEntry* entry =
-        replacing ? navigator.pushReplacement(replacing, NavigatorEntry::Page, url, {}, store)
-                  : navigator.push(NavigatorEntry::Page, url, {}, store);
     store->state()->openFourPointTwo();
     store->syncOverlay();
-    return entry;
+    return store;
 }
 
 EKycStepFourNotifier* EKycStepFourPointTwoStore::state() const {
@@ -153,9 +150,7 @@ void EKycStepFourPointTwoStore::onBack(NavigatorEntry* entry) {
     EventHelper::registerEventOnly(QStringLiteral("REGISTER_eKYC_VAS_BACK"));
     Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
     if (entry && navigator && navigator->contains(entry))
-        navigator->pushReplacement(
-            entry, NavigatorEntry::Page,
-            Navigator::qmlUrl(QStringLiteral("step_four/EKycStepFourPointOne")));
+        openFlowPage(*navigator, FlowPage::StepFourPointOne, {}, entry);
 }
 
 } // namespace ekyc

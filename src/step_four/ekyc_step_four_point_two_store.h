@@ -33,8 +33,9 @@ public:
 
     explicit EKycStepFourPointTwoStore(QObject* parent = nullptr);
 
-    // Opens the services page on top, or in the place of `replacing`.
-    static NavigatorEntry* open(Navigator& navigator, NavigatorEntry* replacing = nullptr);
+    // The state of a services page being opened: the lead and the card products start loading
+    // and the overlay covers the page until they arrived.
+    static EKycStepFourPointTwoStore* opening();
 
     // "150000" in "VND" reads "150 000 VND"; "0" and "" read "Miễn phí"; a text that is not a
     // number is shown as sent.

@@ -1,9 +1,13 @@
 #include "../apis/service_fixture.h"
+#include "ekyc_otp/ekyc_otp_notifier.h"
+#include "ekyc_otp/ekyc_otp_page_state.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
 #include "step_four/ekyc_step_four_confirm_state.h"
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "success/ekyc_success_state.h"
 #include "test_module.h"
 
 #include <QtTest>
@@ -427,6 +431,57 @@ private slots:
         QVERIFY(waitFor([] { return !state()->isRegisteringOtp(); }));
         QCOMPARE(pathsReceived(m_fixture, kRegisterOtp).size(), 1);
         QCOMPARE(module.host().callsOn("event").size(), 1);
+
+        // The OTP page in its step-four mode, with the session kept by the step-one state.
+        auto* otpPage = qobject_cast<EKycOtpPageState*>(module.navigator().top()->state());
+        QVERIFY(otpPage);
+        QCOMPARE(otpPage->otpType(), "OTP_STEP_FOUR");
+        QCOMPARE(otpPage->leadCode(), "LEAD-01");
+        QVERIFY(!AppScope::instance().get<EKycStepOneNotifier>()->sessionToConfirmed().isEmpty());
+
+        // The confirmed code opens the success page with the final answer.
+        auto* otp = AppScope::instance().get<EKycOTPNotifier>();
+        for (int box = 0; box < 6; ++box)
+            otp->setOtp(box, QString(QLatin1Char(sim::OnboardingSimulator::testOtp[box])));
+        finish(otp->stepFourConfirmOTP(module.navigator().top()));
+        auto* success = qobject_cast<EKycSuccessState*>(module.navigator().top()->state());
+        QVERIFY(success);
+        QCOMPARE(success->finishResponse().data.fullName, "NGUYỄN VĂN AN");
+
+        // The host gets {"data": text}, the text being the envelope with the result as JSON text.
+        module.host().clear();
+        success->successReturn();
+        success->successReturn();
+        const auto calls = module.host().callsOn("success");
+        QCOMPARE(calls.size(), 2);
+        QCOMPARE(calls[0].method, "success");
+        const QVariantMap argument = calls[0].argument.toMap();
+        QCOMPARE(argument.keys(), QStringList{"data"});
+        QCOMPARE(calls[1].argument, calls[0].argument);
+        const auto envelope = nlohmann::json::parse(argument["data"].toString().toStdString());
+        for (const char* key : {"status", "code", "message", "path", "requestId", "data"})
+            QVERIFY2(envelope.contains(key), key);
+        QCOMPARE(envelope["status"], "SUCCESS");
+        const auto result = nlohmann::json::parse(envelope["data"].get<std::string>());
+        QCOMPARE(result.size(), 21u);
+        QCOMPARE(result["fullName"], "NGUYỄN VĂN AN");
+        QCOMPARE(module.navigator().top()->state(), success); // the page stays
+    }
+
+    void failedFinalOtpRequestLowersTheFlag() {
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345678", .pid = "012345678988", .lastStep = "4-2"}));
+        sim::ScriptedReply reply;
+        reply.dropConnection = true;
+        m_fixture.sim().script(kRegisterOtp, reply);
+        finish(state()->registerOTPFinalStep());
+        QVERIFY(!state()->isRegisteringOtp());
+        QVERIFY(module.entriesOf("EKycOtp").isEmpty());
+        QCOMPARE(describeToasts(module.toasts()),
+                 QStringList{"normal: Đã có lỗi xảy ra vui lòng thử lại sau"});
     }
 };
 
