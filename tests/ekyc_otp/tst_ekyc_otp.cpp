@@ -253,6 +253,10 @@ private slots:
         QCOMPARE(opened->component(), flowPageUrl(*target));
         if (opened->component() == Navigator::qmlUrl("main/EKycPlaceholderPage"))
             QCOMPARE(opened->properties().value("title").toString(), flowPageTitle(*target));
+        // The services page loads as it opens; here the lead and the cards are both refused
+        // (no token: the expired-session and generic texts each), before the next test starts.
+        if (*target == FlowPage::StepFourPointTwo)
+            QTRY_COMPARE(module.toasts().size(), 4);
         if (*target == FlowPage::StepTwo)
             QCOMPARE(flowPageArguments(opened).value("lastStep").toString(), argument);
     }
