@@ -7,7 +7,7 @@ Rectangle {
     objectName: "stepFourConfirm"
     property var entry: null
     property var pageState: null
-    readonly property var state: EKycStepFourNotifier
+    readonly property var notifier: EKycStepFourNotifier
 
     color: "#ff2b343d"
 
@@ -62,7 +62,7 @@ Rectangle {
                 objectName: "confirmButton"
                 x: 16; width: parent.width - 32
                 text: "Xác nhận"
-                isLoading: page.state.isRegisteringOtp
+                isLoading: page.notifier.isRegisteringOtp
                 onPressed: page.pageState.onConfirm()
             }
             Item { width: 1; height: 8 }

@@ -8,18 +8,18 @@ EKycPage {
     id: page
     objectName: "stepFourPointTwo"
 
-    readonly property var state: EKycStepFourNotifier
+    readonly property var notifier: EKycStepFourNotifier
     readonly property var store: pageState
-    readonly property bool ready: state.isFourPointTwoLoaded
+    readonly property bool ready: notifier.isFourPointTwoLoaded
     // Bumped on every change of the state: fields and choices are re-created from the request.
     property int generation: 0
     Connections {
-        target: page.state
+        target: page.notifier
         function onChanged() { page.generation++ }
     }
     function request(field) {
         page.generation
-        return page.ready ? (page.state.fourPointTwoValue(field) || "") : ""
+        return page.ready ? (page.notifier.fourPointTwoValue(field) || "") : ""
     }
 
     readonly property var yesNo: [{index: 0, name: "Có", tag: "true"}, {index: 1, name: "Không", tag: "false"}]
@@ -174,11 +174,11 @@ EKycPage {
                 key: page.generation
                 initialText: page.request("userNameRegisterQel")
                 hintText: "Vui lòng nhập tên đăng nhập Talvik Qel"
-                errorText: page.state.errorUserName
+                errorText: page.notifier.errorUserName
                 maxLength: 50
-                enabled: page.state.shouldEnableUserNameRegisterQel
-                onCallback: text => page.state.setFourPointTwoValue("userNameRegisterQel", text.trim())
-                onEditTextLostFocus: page.state.validateUsernameQel()
+                enabled: page.notifier.shouldEnableUserNameRegisterQel
+                onCallback: text => page.notifier.setFourPointTwoValue("userNameRegisterQel", text.trim())
+                onEditTextLostFocus: page.notifier.validateUsernameQel()
             }
             Gap {}
             TitleContent { title: "Phương thức nhập OTP"; content: "Smart OTP" }
@@ -193,10 +193,10 @@ EKycPage {
                 key: page.generation
                 initialText: page.request("email")
                 hintText: "Vui lòng nhập email để nhận thông tin giao dịch"
-                errorText: page.state.errorEmail
+                errorText: page.notifier.errorEmail
                 maxLength: 35
-                onCallback: text => page.state.setFourPointTwoValue("email", text.trim())
-                onEditTextLostFocus: page.state.validateEmail()
+                onCallback: text => page.notifier.setFourPointTwoValue("email", text.trim())
+                onEditTextLostFocus: page.notifier.validateEmail()
             }
             Gap { size: 24 }
 
@@ -208,27 +208,27 @@ EKycPage {
             Choices {
                 name: "openCard"
                 items: page.yesNo
-                selectedIndex: page.state.openPrimeCard
+                selectedIndex: page.notifier.openPrimeCard
                 onPicked: index => page.store.onCardChoice(index)
             }
             Gap { size: 8 }
-            ErrorLine { objectName: "cardError"; width: parent.width; text: page.state.errCardRegister }
-            Gap { visible: page.state.openPrimeCard === 0 }
+            ErrorLine { objectName: "cardError"; width: parent.width; text: page.notifier.errCardRegister }
+            Gap { visible: page.notifier.openPrimeCard === 0 }
             TitleContent {
-                visible: page.state.openPrimeCard === 0
+                visible: page.notifier.openPrimeCard === 0
                 hideDot: true; title: "Tên in trên thẻ:"; content: page.store ? page.store.nameInCard : ""
             }
-            Gap { visible: page.state.openPrimeCard !== 1 }
+            Gap { visible: page.notifier.openPrimeCard !== 1 }
             Loader {
                 width: parent.width
                 readonly property var tiles: page.store ? page.store.cardTiles : []
-                active: page.state.openPrimeCard !== 1 && (tiles.length > 1 || (page.store && page.store.isBaseUrlLoaded))
+                active: page.notifier.openPrimeCard !== 1 && (tiles.length > 1 || (page.store && page.store.isBaseUrlLoaded))
                 sourceComponent: tiles.length > 1 ? multiple : tiles.length === 1 ? single : spinner
                 Component {
                     id: multiple
                     EKycMultipleCards {
                         cards: page.store.cardTiles
-                        selectedType: { page.generation; return page.state.fourPointTwoValue("cardRegister") || "" }
+                        selectedType: { page.generation; return page.notifier.fourPointTwoValue("cardRegister") || "" }
                         onCardTapped: type => page.store.onCardTapped(type)
                     }
                 }
@@ -238,9 +238,9 @@ EKycPage {
                     Item { height: 32; EKycSpinner { anchors.centerIn: parent; width: 24; height: 24 } }
                 }
             }
-            Gap { visible: page.state.openPrimeCard !== 1 }
+            Gap { visible: page.notifier.openPrimeCard !== 1 }
             EKycOpenVirtualCard {
-                visible: page.state.openPrimeCard !== 1
+                visible: page.notifier.openPrimeCard !== 1
                 width: parent.width
                 generation: page.generation
             }
@@ -249,7 +249,7 @@ EKycPage {
             // Delivery of the card, or the branch alone.
             Column {
                 width: parent.width
-                visible: page.state.openPrimeCard === 0
+                visible: page.notifier.openPrimeCard === 0
                 TitleWithIcon { icon: "assets/images/ic_home.png"; title: "Lựa chọn địa chỉ nhận thẻ"; subTitle: " (Miễn phí vận chuyển)" }
                 Gap {}
                 Plain { text: "Tôi muốn nhận thẻ tại" }
@@ -257,22 +257,22 @@ EKycPage {
                 Choices {
                     name: "delivery"
                     items: page.delivery
-                    selectedIndex: page.state.receiveCardAt
+                    selectedIndex: page.notifier.receiveCardAt
                     onPicked: index => page.store.onDeliveryChoice(index)
                 }
                 Gap {}
-                Item { objectName: "homeAddressPicker"; width: parent.width; height: 1; visible: page.state.receiveCardAt === 0 }
-                Item { objectName: "deliveryBranchPicker"; width: parent.width; height: 1; visible: page.state.receiveCardAt === 1 }
-                Gap { visible: page.state.receiveCardAt === 0 }
+                Item { objectName: "homeAddressPicker"; width: parent.width; height: 1; visible: page.notifier.receiveCardAt === 0 }
+                Item { objectName: "deliveryBranchPicker"; width: parent.width; height: 1; visible: page.notifier.receiveCardAt === 1 }
+                Gap { visible: page.notifier.receiveCardAt === 0 }
                 TitleWithIcon {
-                    visible: page.state.receiveCardAt === 0 && page.ready
+                    visible: page.notifier.receiveCardAt === 0 && page.ready
                     icon: "assets/images/ic_home.png"; title: "Lựa chọn chi nhánh thuận tiện giao dịch"
                 }
-                Gap { visible: page.state.receiveCardAt === 0 }
+                Gap { visible: page.notifier.receiveCardAt === 0 }
             }
             Column {
                 width: parent.width
-                visible: page.state.openPrimeCard !== 0
+                visible: page.notifier.openPrimeCard !== 0
                 Gap {}
                 TitleWithIcon { icon: "assets/images/ic_home.png"; title: "Lựa chọn chi nhánh thuận tiện giao dịch" }
                 Gap {}
@@ -280,14 +280,14 @@ EKycPage {
             Item { objectName: "transactionBranchPicker"; width: parent.width; height: 1 }
 
             // The referral code.
-            Gap { visible: page.state.openPrimeCard !== -1 }
+            Gap { visible: page.notifier.openPrimeCard !== -1 }
             TitleWithIcon { icon: "assets/images/ic_person.png"; title: "NGƯỜI GIỚI THIỆU" }
             Gap { size: 8 }
             EKycEditText {
                 objectName: "referralField"
                 width: parent.width
                 key: page.generation
-                initialText: page.state.daoNumber
+                initialText: page.notifier.daoNumber
                 hintText: "Nhập mã người giới thiệu"
                 maxLength: 10
                 onCallback: text => page.store.onReferralChanged(text)
@@ -296,8 +296,8 @@ EKycPage {
             Gap { size: 8 }
             Row {
                 spacing: 8
-                EKycMediumText { objectName: "daoName"; text: page.state.daoName }
-                ErrorLine { objectName: "daoError"; text: page.state.errorDao; visible: text !== "" }
+                EKycMediumText { objectName: "daoName"; text: page.notifier.daoName }
+                ErrorLine { objectName: "daoError"; text: page.notifier.errorDao; visible: text !== "" }
             }
             Gap { size: 24 }
             EKycButtonAction {
@@ -305,7 +305,7 @@ EKycPage {
                 width: parent.width
                 text: "Tiếp tục"
                 enabled: page.ready
-                isLoading: page.state.isLoading
+                isLoading: page.notifier.isLoading
                 onPressed: page.store.onSubmit()
             }
             Gap { size: 24 }

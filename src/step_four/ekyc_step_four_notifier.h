@@ -81,8 +81,6 @@ public:
     static const QStringList& usesCodes();
     static inline const QString kIncompleteInput = QStringLiteral("Vui lòng nhập đầy đủ thông tin");
 
-    explicit EKycStepFourNotifier(QObject* parent = nullptr);
-
     // --- Fields -----------------------------------------------------------------------------
     bool errorGender() const { return m_errorGender; }
     int receiveCardAt() const { return m_receiveCardAt; }
@@ -211,6 +209,10 @@ signals:
     void changed();
 
 private:
+    // Only the app scope creates it, so that QML reaches the scope's instance.
+    friend class AppScope;
+    explicit EKycStepFourNotifier(QObject* parent = nullptr);
+
     void notify() { emit changed(); }
     void setFourPointOneFailure(const QString& text);
     void preselectCard();

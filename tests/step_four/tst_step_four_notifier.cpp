@@ -14,7 +14,7 @@ private slots:
     void init() { AppScope::instance().reset(); }
 
     void startsWithNothingChosen() {
-        EKycStepFourNotifier notifier;
+        EKycStepFourNotifier& notifier = *AppScope::instance().get<EKycStepFourNotifier>();
         QVERIFY(notifier.usePermantAddressAsCurrentAddress());
         QCOMPARE(notifier.selectedUsesIndex(), 0);
         QCOMPARE(notifier.openPrimeCard(), -1);
@@ -57,7 +57,7 @@ private slots:
         QFETCH(bool, valid);
         QFETCH(bool, errorGender);
 
-        EKycStepFourNotifier notifier;
+        EKycStepFourNotifier& notifier = *AppScope::instance().get<EKycStepFourNotifier>();
         FourPointOneRequestModel& r = notifier.fourPointOneRequestModel();
         r.gender = gender;
         r.isUseCurAddress = useCurrent;
@@ -83,7 +83,7 @@ private slots:
     }
 
     void checkboxFlipsFlagAndRequestTogether() {
-        EKycStepFourNotifier notifier;
+        EKycStepFourNotifier& notifier = *AppScope::instance().get<EKycStepFourNotifier>();
         notifier.fourPointOneRequestModel().isUseCurAddress = true;
         notifier.fourPointOneRequestModel().currentWardCode = QStringLiteral("26740");
         QSignalSpy changed(&notifier, &EKycStepFourNotifier::changed);
@@ -99,7 +99,7 @@ private slots:
     }
 
     void daoNumberIsStoredQuietly() {
-        EKycStepFourNotifier notifier;
+        EKycStepFourNotifier& notifier = *AppScope::instance().get<EKycStepFourNotifier>();
         QSignalSpy changed(&notifier, &EKycStepFourNotifier::changed);
         notifier.setDaoNumber(QStringLiteral("12345"));
         QCOMPARE(notifier.daoNumber(), QStringLiteral("12345"));

@@ -4,7 +4,7 @@ import EKyc
 // The virtual-card choice and the card's security question and answer.
 Column {
     id: root
-    readonly property var state: EKycStepFourNotifier
+    readonly property var notifier: EKycStepFourNotifier
     // Bumped by the page on every change of the state: the answer is re-created from the request.
     property int generation: 0
 
@@ -13,7 +13,7 @@ Column {
     // The drop-down shows the question the request will send.
     property int selectedQuestionIndex: {
         generation
-        const stored = state.fourPointTwoValue("secretQuestion")
+        const stored = notifier.fourPointTwoValue("secretQuestion")
         for (let i = 0; i < questions.length; ++i)
             if (questions[i].value === stored)
                 return i
@@ -45,7 +45,7 @@ Column {
             model: [{index: 0, name: "Có"}, {index: 1, name: "Không"}]
             delegate: Rectangle {
                 required property var modelData
-                readonly property bool checked: modelData.index === root.state.openVirtualCard
+                readonly property bool checked: modelData.index === root.notifier.openVirtualCard
                 objectName: "virtualCard_" + modelData.index
                 width: label.implicitWidth + 52
                 height: 48
@@ -68,15 +68,15 @@ Column {
                 MouseArea {
                     anchors.fill: parent
                     onClicked: {
-                        root.state.setFourPointTwoValue("isRegisterCardVirtual", modelData.index === 0)
-                        root.state.setOpenVirtualCard(modelData.index)
-                        root.state.setErrorVirtualCard()
+                        root.notifier.setFourPointTwoValue("isRegisterCardVirtual", modelData.index === 0)
+                        root.notifier.setOpenVirtualCard(modelData.index)
+                        root.notifier.setErrorVirtualCard()
                     }
                 }
             }
         }
     }
-    ErrorText { objectName: "virtualCardError"; text: root.state.errorVirtualCard }
+    ErrorText { objectName: "virtualCardError"; text: root.notifier.errorVirtualCard }
     Item { width: 1; height: 16 }
     Row {
         x: 16
@@ -97,7 +97,7 @@ Column {
             if (id === undefined || id === null)
                 return
             root.selectedQuestionIndex = id
-            root.state.setFourPointTwoValue("secretQuestion", root.questions[id].value)
+            root.notifier.setFourPointTwoValue("secretQuestion", root.questions[id].value)
         }
     }
     Item { width: 1; height: 16 }
@@ -105,13 +105,13 @@ Column {
         objectName: "answerField"
         x: 16
         width: root.width - 16
-        visible: root.state.isFourPointTwoLoaded
+        visible: root.notifier.isFourPointTwoLoaded
         key: root.generation
-        initialText: { root.generation; return root.state.isFourPointTwoLoaded ? root.state.fourPointTwoValue("answerQuestion") || "" : "" }
+        initialText: { root.generation; return root.notifier.isFourPointTwoLoaded ? root.notifier.fourPointTwoValue("answerQuestion") || "" : "" }
         maxLength: 35
         title: "Nhập câu trả lời"
         hintText: "Nhập thông tin"
-        onCallback: text => root.state.setFourPointTwoValue("answerQuestion", text)
+        onCallback: text => root.notifier.setFourPointTwoValue("answerQuestion", text)
     }
-    ErrorText { objectName: "answerError"; text: root.state.errorAnswer }
+    ErrorText { objectName: "answerError"; text: root.notifier.errorAnswer }
 }
