@@ -1,0 +1,403 @@
+#include "walkthrough.h"
+
+#include "demo_host.h"
+#include "helpers/console.h"
+#include "main/ekyc_module.h"
+#include "onboarding_simulator.h"
+#include "platform/navigator.h"
+#include "platform/timers.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+namespace {
+
+constexpr int kDefaultTimeoutMs = 15000;
+// Time for a page to load, lay out and finish its entry animation before its picture.
+constexpr int kSettleMs = 400;
+
+QString text(const nlohmann::json& value) {
+    return QString::fromStdString(value.get<std::string>());
+}
+
+QString baseName(const QString& component) {
+    QString name = component.section(QLatin1Char('/'), -1);
+    if (name.endsWith(QLatin1String(".qml")))
+        name.chop(4);
+    return name;
+}
+
+bool isShown(const QQuickItem* item) {
+    return item->isVisible() && item->opacity() > 0.01 && item->width() > 0 && item->height() > 0;
+}
+
+void collect(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
+    if (!item->isVisible())
+        return;
+    visit(item);
+    for (QQuickItem* child : item->childItems())
+        collect(child, visit);
+}
+
+std::optional<Qt::Key> keyNamed(const QString& name) {
+    static const QHash<QString, Qt::Key> keys = {
+        {QStringLiteral("Back"), Qt::Key_Back},
+        {QStringLiteral("Escape"), Qt::Key_Escape},
+        {QStringLiteral("Return"), Qt::Key_Return},
+        {QStringLiteral("Backspace"), Qt::Key_Backspace},
+        {QStringLiteral("Tab"), Qt::Key_Tab},
+    };
+    if (auto it = keys.find(name); it != keys.end())
+        return *it;
+    return std::nullopt;
+}
+
+} // namespace
+
+Walkthrough::Walkthrough(Context context, QString name, nlohmann::json steps, QDir pictures)
+    : m_context(std::move(context))
+    , m_name(std::move(name))
+    , m_steps(std::move(steps))
+    , m_pictures(std::move(pictures)) {}
+
+void Walkthrough::print(const QString& line) const {
+    ekyc::Console::print(QStringLiteral("[walkthrough %1] %2").arg(m_name, line));
+}
+
+int Walkthrough::run() {
+    m_context.window->requestActivate();
+    pump(kSettleMs);
+    for (const nlohmann::json& step : m_steps) {
+        ++m_index;
+        const QString what = QString::fromStdString(step.dump());
+        Result result{Outcome::Failed, {}};
+        try {
+            result = runStep(step);
+        } catch (const nlohmann::json::exception& error) {
+            result = {Outcome::Failed, QStringLiteral("malformed step: ") + error.what()};
+        }
+        const QString number = QStringLiteral("%1").arg(m_index, 2, 10, QLatin1Char('0'));
+        if (result.outcome == Outcome::Failed) {
+            saveShot(QStringLiteral("failed"));
+            print(QStringLiteral("%1 FAILED %2: %3").arg(number, what, result.detail));
+            print(QStringLiteral("screen: ") + describeScreen());
+            return 1;
+        }
+        if (result.outcome == Outcome::Stop) {
+            saveShot(QStringLiteral("not-built"));
+            print(QStringLiteral("%1 stop   %2: %3").arg(number, what, result.detail));
+            print(QStringLiteral("the walkthrough covered every page of this build up to here"));
+            return 0;
+        }
+        print(QStringLiteral("%1 ok     %2%3")
+                  .arg(number, what,
+                       result.detail.isEmpty()
+                           ? QString()
+                           : QStringLiteral(" (") + result.detail + QLatin1Char(')')));
+        shootWhenScreenChanged();
+    }
+    print(QStringLiteral("every step behaved as the scenario says"));
+    return 0;
+}
+
+Walkthrough::Result Walkthrough::runStep(const nlohmann::json& step) {
+    const int timeoutMs = step.value("timeoutMs", kDefaultTimeoutMs);
+    if (step.contains("page"))
+        return expectPage(text(step.at("page")), timeoutMs);
+    if (step.contains("tap"))
+        return tap(text(step.at("tap")), timeoutMs);
+    if (step.contains("type"))
+        return type(text(step.at("type")), text(step.at("text")), timeoutMs);
+    if (step.contains("key"))
+        return pressKey(text(step.at("key")));
+    if (step.contains("see")) {
+        const QString wanted = text(step.at("see"));
+        if (waitFor([&] { return seesText(wanted); }, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("no visible text holds \"%1\"").arg(wanted)};
+    }
+    if (step.contains("item")) {
+        const QString name = text(step.at("item"));
+        if (waitFor([&] { return findVisible(name) != nullptr; }, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("no visible item \"%1\"").arg(name)};
+    }
+    if (step.contains("gone")) {
+        const QString name = text(step.at("gone"));
+        if (waitFor([&] { return findVisible(name) == nullptr; }, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("\"%1\" is still shown").arg(name)};
+    }
+    if (step.contains("event")) {
+        const QString prefix = text(step.at("event")) + QLatin1Char(' ');
+        const auto received = [&] {
+            for (const QString& event : m_context.host->events()) {
+                if (event.startsWith(prefix))
+                    return true;
+            }
+            return false;
+        };
+        if (waitFor(received, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("the host received no such event; it got: ") +
+                                     m_context.host->events().join(QStringLiteral(" | "))};
+    }
+    if (step.contains("success")) {
+        if (!waitFor([&] { return !m_context.host->successRaw().isEmpty(); }, timeoutMs))
+            return {Outcome::Failed, QStringLiteral("the host received no \"success\" call")};
+        for (const auto& part : step.at("success")) {
+            if (!m_context.host->successRaw().contains(text(part)))
+                return {Outcome::Failed, QStringLiteral("the success payload lacks %1: %2")
+                                             .arg(text(part), m_context.host->successRaw())};
+        }
+        return {Outcome::Done, {}};
+    }
+    if (step.contains("hostClose")) {
+        const bool allow = text(step.at("hostClose")) == QLatin1String("allow");
+        if (!waitFor([&] { return m_context.host->closeAsked(); }, timeoutMs))
+            return {Outcome::Failed, QStringLiteral("the host was not asked to close")};
+        shootWhenScreenChanged();
+        saveShot(QStringLiteral("host-close-dialog"));
+        return tap(allow ? QStringLiteral("hostCloseAllow") : QStringLiteral("hostCloseRefuse"),
+                   timeoutMs);
+    }
+    if (step.contains("closed")) {
+        const bool expected = step.at("closed").get<bool>();
+        if (expected ? waitFor(m_context.moduleClosed, timeoutMs)
+                     : (pump(step.value("forMs", 1000)), !m_context.moduleClosed()))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, expected ? QStringLiteral("the module did not close")
+                                          : QStringLiteral("the module closed")};
+    }
+    if (step.contains("requests")) {
+        const QString path = text(step.at("requests"));
+        const int wanted = step.value("count", 1);
+        const auto count = [&] {
+            int n = 0;
+            for (const auto& request : m_context.simulator->requests()) {
+                QString received = request.path;
+                while (received.startsWith(QLatin1Char('/')))
+                    received.remove(0, 1);
+                if (received == path)
+                    ++n;
+            }
+            return n;
+        };
+        if (waitFor([&] { return count() >= wanted; }, timeoutMs) && count() == wanted)
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("the service got %1 such requests").arg(count())};
+    }
+    if (step.contains("lastStep")) {
+        const QString phone = text(step.at("lastStep"));
+        const QString wanted = text(step.at("is"));
+        if (waitFor([&] { return m_context.simulator->leadLastStep(phone) == wanted; }, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("the lead's step code is \"%1\"")
+                                     .arg(m_context.simulator->leadLastStep(phone))};
+    }
+    if (step.contains("advance")) {
+        const qint64 milliseconds = step.at("advance").get<qint64>();
+        QCoreApplication::processEvents();
+        m_context.timers->advance(milliseconds);
+        pump(kSettleMs);
+        return {Outcome::Done, {}};
+    }
+    if (step.contains("shot")) {
+        saveShot(text(step.at("shot")));
+        return {Outcome::Done, {}};
+    }
+    return {Outcome::Failed, QStringLiteral("unknown step")};
+}
+
+Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) {
+    bool placeholder = false;
+    const auto arrived = [&] {
+        const QString top = topPageName(&placeholder);
+        return top == name;
+    };
+    if (!waitFor(arrived, timeoutMs)) {
+        return {Outcome::Failed,
+                QStringLiteral("the top page is %1").arg(topPageName(&placeholder))};
+    }
+    pump(kSettleMs);
+    if (placeholder)
+        return {Outcome::Stop, QStringLiteral("%1 is not part of this build yet").arg(name)};
+    saveShot(name);
+    return {Outcome::Done, {}};
+}
+
+Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs) {
+    QQuickItem* item = nullptr;
+    if (!waitFor([&] { return (item = findVisible(objectName)) != nullptr; }, timeoutMs))
+        return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to tap").arg(objectName)};
+    scrollIntoView(item);
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(m_context.window, Qt::LeftButton, {}, at);
+    pump(50);
+    return {Outcome::Done, {}};
+}
+
+Walkthrough::Result Walkthrough::type(const QString& objectName, const QString& value,
+                                      int timeoutMs) {
+    Result tapped = tap(objectName, timeoutMs);
+    if (tapped.outcome != Outcome::Done)
+        return tapped;
+    for (const QChar c : value) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
+                        : (c.unicode() < 128 && c.isLetter())
+                            ? Qt::Key_A + (c.toUpper().unicode() - 'A')
+                            : 0;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(m_context.window, &press);
+        QCoreApplication::sendEvent(m_context.window, &release);
+        pump(5);
+    }
+    pump(50);
+    return {Outcome::Done, {}};
+}
+
+Walkthrough::Result Walkthrough::pressKey(const QString& name) {
+    const auto key = keyNamed(name);
+    if (!key)
+        return {Outcome::Failed, QStringLiteral("unknown key %1").arg(name)};
+    QTest::keyClick(m_context.window, *key);
+    pump(50);
+    return {Outcome::Done, {}};
+}
+
+void Walkthrough::pump(int milliseconds) {
+    QElapsedTimer clock;
+    clock.start();
+    qint64 followed = 0;
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const qint64 now = clock.elapsed();
+        if (m_context.timers && now > followed) {
+            m_context.timers->advance(now - followed);
+            followed = now;
+        }
+    } while (clock.elapsed() < milliseconds);
+}
+
+bool Walkthrough::waitFor(const std::function<bool()>& condition, int timeoutMs) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > timeoutMs)
+            return false;
+        pump(10);
+    }
+    return true;
+}
+
+QQuickItem* Walkthrough::findVisible(const QString& objectName) const {
+    // Later items in tree order are drawn above earlier ones: the last match is the top one.
+    QQuickItem* found = nullptr;
+    collect(m_context.window->contentItem(), [&](QQuickItem* item) {
+        if (item->objectName() == objectName && isShown(item))
+            found = item;
+    });
+    return found;
+}
+
+bool Walkthrough::seesText(const QString& wanted) const {
+    bool seen = false;
+    collect(m_context.window->contentItem(), [&](QQuickItem* item) {
+        if (seen || !isShown(item))
+            return;
+        const QVariant value = item->property("text");
+        if (value.metaType().id() == QMetaType::QString && value.toString().contains(wanted))
+            seen = true;
+    });
+    return seen;
+}
+
+void Walkthrough::scrollIntoView(QQuickItem* item) {
+    // A person scrolls a long page to reach what lies below its fold.
+    const QRectF inScene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF screen = m_context.screen->mapRectToScene(
+        QRectF(0, 0, m_context.screen->width(), m_context.screen->height()));
+    if (screen.contains(inScene.center()))
+        return;
+    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
+        if (!parent->inherits("QQuickFlickable"))
+            continue;
+        QQuickItem* content = parent->property("contentItem").value<QQuickItem*>();
+        if (!content)
+            continue;
+        const QPointF inContent = item->mapToItem(content, QPointF(0, item->height() / 2));
+        const qreal maxY =
+            qMax<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
+        parent->setProperty("contentY",
+                            qBound<qreal>(0, inContent.y() - parent->height() / 2, maxY));
+        pump(50);
+        return;
+    }
+}
+
+QString Walkthrough::topPageName(bool* placeholder) const {
+    *placeholder = false;
+    ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
+    const ekyc::NavigatorEntry* top = navigator->topPage();
+    if (!top)
+        return QStringLiteral("(no page)");
+    QString name = baseName(top->component());
+    if (name == QLatin1String("EKycHome")) {
+        name = baseName(ekyc::EKycModule::homePageUrl());
+        if (name == QLatin1String("EKycPlaceholderPage")) {
+            *placeholder = true;
+            return QStringLiteral("EKycStepOne");
+        }
+    }
+    if (name == QLatin1String("EKycPlaceholderPage")) {
+        *placeholder = true;
+        return top->properties().value(QStringLiteral("title")).toString();
+    }
+    return name;
+}
+
+QString Walkthrough::describeScreen() const {
+    QStringList entries;
+    for (const ekyc::NavigatorEntry* entry : ekyc::EKycModule::instance().navigator()->entries())
+        entries << baseName(entry->component());
+    QStringList texts;
+    collect(m_context.window->contentItem(), [&](QQuickItem* item) {
+        const QVariant value = item->property("text");
+        if (isShown(item) && value.metaType().id() == QMetaType::QString &&
+            !value.toString().trimmed().isEmpty() && texts.size() < 12)
+            texts << value.toString().simplified().left(60);
+    });
+    return QStringLiteral("stack [%1], texts [%2]")
+        .arg(entries.join(QStringLiteral(", ")), texts.join(QStringLiteral(" | ")));
+}
+
+void Walkthrough::saveShot(const QString& label) {
+    const QImage picture = m_context.window->grabWindow();
+    const qreal ratio = picture.devicePixelRatio();
+    const QRectF screen = m_context.screen->mapRectToScene(
+        QRectF(0, 0, m_context.screen->width(), m_context.screen->height()));
+    const QRect pixels(qRound(screen.x() * ratio), qRound(screen.y() * ratio),
+                       qRound(screen.width() * ratio), qRound(screen.height() * ratio));
+    const QString file = QStringLiteral("%1-%2.png")
+                             .arg(++m_shots, 2, 10, QLatin1Char('0'))
+                             .arg(QString(label).replace(QLatin1Char('/'), QLatin1Char('-')));
+    if (!picture.copy(pixels).save(m_pictures.filePath(file)))
+        print(QStringLiteral("cannot write the picture %1").arg(m_pictures.filePath(file)));
+    ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
+    m_shotEntry = navigator->top();
+    m_shotCount = navigator->count();
+}
+
+void Walkthrough::shootWhenScreenChanged() {
+    ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
+    ekyc::NavigatorEntry* top = navigator->top();
+    if (top == m_shotEntry.data() && navigator->count() == m_shotCount)
+        return;
+    pump(kSettleMs);
+    top = navigator->top();
+    saveShot(top ? baseName(top->component()) : QStringLiteral("empty"));
+}

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QDir>
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+class QQuickItem;
+class QQuickWindow;
+class DemoHost;
+
+namespace ekyc {
+class NavigatorEntry;
+class VirtualTimers;
+namespace sim {
+class OnboardingSimulator;
+}
+} // namespace ekyc
+
+// Drives the module through its real pages as a person would: taps and key presses on items
+// found by objectName, checks of what the screen shows and of what the host and the service
+// received. One line per step; a PNG of every page passed. A page of the flow that is not part
+// of this build (its placeholder is shown) ends the walkthrough there, successfully.
+//
+// The steps, one JSON object each (every waiting step takes "timeoutMs", default 15000):
+//   {"page": "EKycStepOne"}            the top page is drawn by this QML file
+//   {"tap": "submitButton"}            taps the centre of the visible item of that objectName
+//   {"type": "phoneField", "text": "0912345678"}     taps the field, then types the text
+//   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
+//   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
+//   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
+//   {"event": "REGISTER_eKYC_ACCOUNT_INPUT"}        the host received this event
+//   {"success": ["\"leadId\""]}        the host received "success" holding these texts
+//   {"hostClose": "allow" | "refuse"}  the host's close dialog is shown; tap its answer
+//   {"closed": true}                   the module asked its host to close its view
+//   {"requests": "user-api/...", "count": 2}        the service got that many of this path
+//   {"lastStep": "0912345678", "is": "3-3"}         the service's step code of that lead
+//   {"advance": 7000}                  moves the module's clock on (countdowns)
+//   {"shot": "name"}                   saves a PNG of the screen now
+class Walkthrough {
+public:
+    struct Context {
+        QQuickWindow* window = nullptr;
+        QQuickItem* screen = nullptr; // the phone screen the module draws into
+        DemoHost* host = nullptr;
+        ekyc::sim::OnboardingSimulator* simulator = nullptr;
+        ekyc::VirtualTimers* timers = nullptr;
+        std::function<bool()> moduleClosed;
+    };
+
+    Walkthrough(Context context, QString name, nlohmann::json steps, QDir pictures);
+
+    // 0 when every step behaved as the scenario says (or the flow reached a page not built).
+    int run();
+
+private:
+    enum class Outcome { Done, Failed, Stop };
+    struct Result {
+        Outcome outcome;
+        QString detail;
+    };
+
+    Result runStep(const nlohmann::json& step);
+    Result expectPage(const QString& name, int timeoutMs);
+    Result tap(const QString& objectName, int timeoutMs);
+    Result type(const QString& objectName, const QString& text, int timeoutMs);
+    Result pressKey(const QString& name);
+
+    // Lets the event loop run for `milliseconds` of real time; the module's clock follows.
+    void pump(int milliseconds);
+    bool waitFor(const std::function<bool()>& condition, int timeoutMs);
+
+    QQuickItem* findVisible(const QString& objectName) const;
+    bool seesText(const QString& text) const;
+    void scrollIntoView(QQuickItem* item);
+    // The page on top ("EKycStepOne"); for a placeholder, the page it stands in for.
+    QString topPageName(bool* placeholder = nullptr) const;
+    QString describeScreen() const;
+
+    void saveShot(const QString& label);
+    void shootWhenScreenChanged();
+
+    void print(const QString& line) const;
+
+    Context m_context;
+    QString m_name;
+    nlohmann::json m_steps;
+    QDir m_pictures;
+    int m_index = 0;
+    int m_shots = 0;
+    QPointer<ekyc::NavigatorEntry> m_shotEntry;
+    int m_shotCount = -1;
+};
