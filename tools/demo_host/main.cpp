@@ -120,7 +120,7 @@ int main(int argc, char* argv[]) {
     }
 
     // The scenario: what the simulator holds, the host's settings and the walkthrough's steps.
-    nlohmann::json scenario = nlohmann::json::object();
+    nlohmann::ordered_json scenario = nlohmann::ordered_json::object();
     QString scenarioName;
     if (parser.isSet(scenarioOption)) {
         const QString path = scenarioPath(parser.value(scenarioOption));
@@ -131,7 +131,7 @@ int main(int argc, char* argv[]) {
             return 2;
         }
         try {
-            scenario = nlohmann::json::parse(file.readAll().toStdString());
+            scenario = nlohmann::ordered_json::parse(file.readAll().toStdString());
         } catch (const nlohmann::json::exception& error) {
             fail(QStringLiteral("the scenario %1 is not JSON: %2").arg(path, error.what()));
             return 2;
@@ -181,7 +181,7 @@ int main(int argc, char* argv[]) {
     try {
         certificates = ekyc::sim::TestCertificates::generate();
         if (!scenario.is_null())
-            simulator.loadScenario(scenario);
+            simulator.loadScenario(nlohmann::json::parse(scenario.dump()));
     } catch (const std::exception& error) {
         fail(QString::fromUtf8(error.what()));
         return 2;
@@ -266,7 +266,8 @@ int main(int argc, char* argv[]) {
         context.timers = virtualTimers.get();
         context.moduleClosed = [&moduleClosed] { return moduleClosed; };
         Walkthrough walkthrough(context, scenarioName,
-                                scenario.value("walkthrough", nlohmann::json::array()), pictures);
+                                scenario.value("walkthrough", nlohmann::ordered_json::array()),
+                                pictures);
         QGuiApplication::exit(walkthrough.run());
     };
 

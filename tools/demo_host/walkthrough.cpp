@@ -19,7 +19,7 @@ constexpr int kDefaultTimeoutMs = 15000;
 // Time for a page to load, lay out and finish its entry animation before its picture.
 constexpr int kSettleMs = 400;
 
-QString text(const nlohmann::json& value) {
+QString text(const nlohmann::ordered_json& value) {
     return QString::fromStdString(value.get<std::string>());
 }
 
@@ -57,7 +57,7 @@ std::optional<Qt::Key> keyNamed(const QString& name) {
 
 } // namespace
 
-Walkthrough::Walkthrough(Context context, QString name, nlohmann::json steps, QDir pictures)
+Walkthrough::Walkthrough(Context context, QString name, nlohmann::ordered_json steps, QDir pictures)
     : m_context(std::move(context))
     , m_name(std::move(name))
     , m_steps(std::move(steps))
@@ -70,7 +70,7 @@ void Walkthrough::print(const QString& line) const {
 int Walkthrough::run() {
     m_context.window->requestActivate();
     pump(kSettleMs);
-    for (const nlohmann::json& step : m_steps) {
+    for (const nlohmann::ordered_json& step : m_steps) {
         ++m_index;
         const QString what = QString::fromStdString(step.dump());
         Result result{Outcome::Failed, {}};
@@ -103,12 +103,17 @@ int Walkthrough::run() {
     return 0;
 }
 
-Walkthrough::Result Walkthrough::runStep(const nlohmann::json& step) {
+Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     const int timeoutMs = step.value("timeoutMs", kDefaultTimeoutMs);
     if (step.contains("page"))
         return expectPage(text(step.at("page")), timeoutMs);
-    if (step.contains("tap"))
+    if (step.contains("tap")) {
+        if (m_typedSinceShot) {
+            bool placeholder = false;
+            saveShot(topPageName(&placeholder) + QStringLiteral("-filled"));
+        }
         return tap(text(step.at("tap")), timeoutMs);
+    }
     if (step.contains("type"))
         return type(text(step.at("type")), text(step.at("text")), timeoutMs);
     if (step.contains("key"))
@@ -257,6 +262,7 @@ Walkthrough::Result Walkthrough::type(const QString& objectName, const QString& 
         pump(5);
     }
     pump(50);
+    m_typedSinceShot = true;
     return {Outcome::Done, {}};
 }
 
@@ -387,6 +393,7 @@ void Walkthrough::saveShot(const QString& label) {
                              .arg(QString(label).replace(QLatin1Char('/'), QLatin1Char('-')));
     if (!picture.copy(pixels).save(m_pictures.filePath(file)))
         print(QStringLiteral("cannot write the picture %1").arg(m_pictures.filePath(file)));
+    m_typedSinceShot = false;
     ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
     m_shotEntry = navigator->top();
     m_shotCount = navigator->count();

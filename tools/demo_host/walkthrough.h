@@ -51,7 +51,7 @@ public:
         std::function<bool()> moduleClosed;
     };
 
-    Walkthrough(Context context, QString name, nlohmann::json steps, QDir pictures);
+    Walkthrough(Context context, QString name, nlohmann::ordered_json steps, QDir pictures);
 
     // 0 when every step behaved as the scenario says (or the flow reached a page not built).
     int run();
@@ -63,7 +63,7 @@ private:
         QString detail;
     };
 
-    Result runStep(const nlohmann::json& step);
+    Result runStep(const nlohmann::ordered_json& step);
     Result expectPage(const QString& name, int timeoutMs);
     Result tap(const QString& objectName, int timeoutMs);
     Result type(const QString& objectName, const QString& text, int timeoutMs);
@@ -87,10 +87,12 @@ private:
 
     Context m_context;
     QString m_name;
-    nlohmann::json m_steps;
+    nlohmann::ordered_json m_steps;
     QDir m_pictures;
     int m_index = 0;
     int m_shots = 0;
     QPointer<ekyc::NavigatorEntry> m_shotEntry;
     int m_shotCount = -1;
+    // Something was typed since the last picture: the filled page is pictured before a tap.
+    bool m_typedSinceShot = false;
 };
