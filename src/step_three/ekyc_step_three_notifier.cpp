@@ -189,6 +189,7 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
             backModel = CaptureBackResponseModel::fromJson(json);
         judged = true;
     } catch (const std::exception&) {
+        // judged stays false: handled below, once it is known whether the page is still there
     }
     QFile::remove(path);
 

@@ -123,6 +123,9 @@ class TestStepThree : public QObject {
 
 private slots:
     void initTestCase() {
+        // Other suites start the module, which clears the shared temporary folder's pictures.
+        qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+        QCOMPARE(QDir::tempPath(), m_temp.path());
         m_service.start();
     }
     void cleanupTestCase() {
@@ -217,7 +220,14 @@ private slots:
         reply.set = {{"/data/doe", "31/12/2040"}};
         m_service.sim().script("user-api/lead-auth/private/api/pid/front", reply);
         front->takePicture();
-        QVERIFY(waitUntil([&] { return !module.entriesOf("FrontCameraReview").isEmpty(); }));
+        QVERIFY2(waitUntil([&] { return !module.entriesOf("FrontCameraReview").isEmpty(); }),
+                 qPrintable(QString("loading %1, error '%2', toasts %3, uploads %4, frame %5 %6")
+                                .arg(notifier()->isLoading())
+                                .arg(front->errorText())
+                                .arg(module.toasts().size())
+                                .arg(m_service.sim().uploads().size())
+                                .arg(bool(front->zarqoCameraImage()))
+                                .arg(module.lines().join(" | "))));
         qobject_cast<EKycStepThreeReviewState*>(
             module.entriesOf("FrontCameraReview").first()->state())
             ->proceed();
@@ -233,7 +243,14 @@ private slots:
         backReply.set = {{"/data/type", type.toStdString()}, {"/status", status.toStdString()}};
         m_service.sim().script("user-api/lead-auth/private/api/pid/back", backReply);
         back->takePicture();
-        QVERIFY(waitUntil([&] { return !module.entriesOf("BackCameraReview").isEmpty(); }));
+        QVERIFY2(waitUntil([&] { return !module.entriesOf("BackCameraReview").isEmpty(); }),
+                 qPrintable(
+                     QString("loading %1, error '%2', toasts %3, uploads %4, frame %5")
+                         .arg(notifier()->isLoading())
+                         .arg(back->errorText())
+                         .arg(module.toasts().isEmpty() ? QString() : module.toasts().first().first)
+                         .arg(m_service.sim().uploads().size())
+                         .arg(bool(back->zarqoCameraImage()))));
         const QVariantMap values = module.entriesOf("BackCameraReview").first()->properties();
         QCOMPARE(values.value("doe").toString(), QString("31/12/2040"));
         QCOMPARE(values.value("type").toString(), type);
