@@ -4,6 +4,7 @@
 #include "helpers/app_data.h"
 #include "helpers/console.h"
 #include "main/app_scope.h"
+#include "main/service_network_factory.h"
 #include "main/state_objects.h"
 #include "platform/platform_info.h"
 
@@ -39,6 +40,13 @@ QCoro::Task<> EKycModule::start() {
 
 void EKycModule::storeHomeContext() {
     AppConfig::instance().setBuildContext({&m_navigator, &PlatformInfo::current()});
+}
+
+void EKycModule::prepareEngine(QQmlEngine* engine) {
+    // The engine takes the factory but does not own it; one serves every engine.
+    static ServiceNetworkFactory factory;
+    if (!engine->networkAccessManagerFactory())
+        engine->setNetworkAccessManagerFactory(&factory);
 }
 
 QString EKycModule::homePageUrl() {

@@ -5,6 +5,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QQmlEngine>
 #include <QUrl>
 
 namespace ekyc {
@@ -25,6 +26,9 @@ public:
     Navigator* navigator() { return &m_navigator; }
 
     static QUrl rootUrl() { return QUrl(QStringLiteral("qrc:/EKyc/main/EKycRoot.qml")); }
+    // Prepares the engine that shows rootUrl(): its network access trusts the service's
+    // certificate authorities. Call before loading the root.
+    static void prepareEngine(QQmlEngine* engine);
 
     // The home page builder: stores its context for toasts, dialogs and screen metrics.
     void storeHomeContext();
