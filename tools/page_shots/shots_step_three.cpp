@@ -1,0 +1,109 @@
+#include "page_shots.h"
+
+#include "main/app_scope.h"
+#include "platform/simulated_camera.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "step_three/ekyc_step_three_camera_state.h"
+#include "step_three/ekyc_step_three_notifier.h"
+#include "step_three/ekyc_step_three_review_state.h"
+#include "step_three/ekyc_step_three_state.h"
+
+#include <QPainter>
+#include <QTemporaryDir>
+
+namespace {
+
+using ekyc::CardSide;
+using ekyc::shots::ShotContext;
+
+// A card held in front of a simulated camera: a light desk with a blue card on it.
+QImage cardScene() {
+    QImage scene(720, 1280, QImage::Format_RGB32);
+    scene.fill(QColor(0xd8, 0xd2, 0xc4));
+    QPainter painter(&scene);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0x2f, 0x6f, 0xb5));
+    painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(QRectF(40, 380, 640, 400), 24, 24);
+    painter.setBrush(QColor(0xf0, 0xe0, 0xa0));
+    painter.drawRoundedRect(QRectF(80, 470, 150, 190), 12, 12);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    for (int line = 0; line < 5; ++line)
+        painter.drawRect(QRectF(270, 480 + line * 40, 360 - line * 30, 16));
+    return scene;
+}
+
+// One simulated back camera filming the card; installed for the whole run of the tool.
+void installCamera() {
+    static QTemporaryDir folder;
+    static ekyc::SimulatedCameraService service({{"0", ekyc::LensDirection::Back, 90}});
+    static bool ready = [] {
+        const QString file = folder.filePath("card.png");
+        cardScene().save(file);
+        service.setImageFiles({file});
+        return true;
+    }();
+    (void)ready;
+    ekyc::CameraService::setCurrent(&service);
+    ekyc::AppScope::instance().get<ekyc::EKycStepOneNotifier>()->setCameras(
+        {{"0", ekyc::LensDirection::Back, 90}});
+}
+
+ekyc::EKycStepThreeNotifier* notifier() {
+    return ekyc::AppScope::instance().get<ekyc::EKycStepThreeNotifier>();
+}
+
+void openCamera(ShotContext& c, CardSide side) {
+    installCamera();
+    ekyc::EKycStepThreeCameraState::open(side);
+    c.advance(200);
+}
+
+QImage capturedCard() {
+    return cardScene().copy(40, 380, 640, 400);
+}
+
+} // namespace
+
+EKYC_PAGE_SHOTS(step_three) {
+    shots.add("EKycStepThree/introduction", {}, {}, [](ShotContext& c) {
+        c.push("step_three/EKycStepThree", {}, new ekyc::EKycStepThreeState);
+    });
+    for (CardSide side : {CardSide::Front, CardSide::Back}) {
+        const QString page = side == CardSide::Front ? QStringLiteral("EKycStepThreeFrontCamera")
+                                                     : QStringLiteral("EKycStepThreeBackCamera");
+        shots.add(page + "/ready", {}, {}, [side](ShotContext& c) { openCamera(c, side); });
+        shots.add(page + "/error-box", {}, {}, [side](ShotContext& c) {
+            openCamera(c, side);
+            const QString text = QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân");
+            if (side == CardSide::Front) {
+                notifier()->setIsCaptureFrontCameraError(true);
+                notifier()->setCaptureFrontCameraErrorMessage(text);
+            } else {
+                notifier()->setIsCaptureBackCameraError(true);
+                notifier()->setCaptureBackCameraErrorMessage(text);
+            }
+        });
+        shots.add(page + "/capturing", {}, {}, [side](ShotContext& c) {
+            openCamera(c, side);
+            notifier()->setIsLoading(true);
+            if (side == CardSide::Front)
+                notifier()->setCapturedFrontImage(capturedCard());
+            else
+                notifier()->setCapturedBackImage(capturedCard());
+        });
+    }
+    shots.add("EKycStepThreeFrontCameraReview/read", {}, {}, [](ShotContext&) {
+        ekyc::EKycStepThreeReviewState::openFront(capturedCard(), "NGUYỄN VĂN AN", "012345678901",
+                                                  "01/01/1990");
+    });
+    shots.add("EKycStepThreeBackCameraReview/read", {}, {}, [](ShotContext&) {
+        ekyc::EKycStepThreeReviewState::openBack(
+            capturedCard(), "01/01/2021", "01/01/2035",
+            "Cục Cảnh sát quản lý hành chính về trật tự xã hội", "new_back");
+    });
+    shots.add("EKycStepThreeBackCameraReview/old-back", {}, {}, [](ShotContext&) {
+        ekyc::EKycStepThreeReviewState::openBack(capturedCard(), "01/01/2015", "",
+                                                 "Công an Thành phố Hà Nội", "old_back");
+    });
+}
