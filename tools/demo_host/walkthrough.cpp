@@ -112,7 +112,30 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
             bool placeholder = false;
             saveShot(topPageName(&placeholder) + QStringLiteral("-filled"));
         }
-        return tap(text(step.at("tap")), timeoutMs);
+        const QString name = text(step.at("tap"));
+        // A capture button that did nothing (no frame yet) is tapped again, as a person would.
+        if (step.contains("untilPage") || step.contains("untilSee")) {
+            const QString page =
+                step.contains("untilPage") ? text(step.at("untilPage")) : QString();
+            const QString seen = step.contains("untilSee") ? text(step.at("untilSee")) : QString();
+            const auto reached = [&] {
+                bool placeholder = false;
+                return page.isEmpty() ? seesText(seen) : topPageName(&placeholder) == page;
+            };
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < timeoutMs) {
+                if (findVisible(name)) {
+                    Result tapped = tap(name, timeoutMs);
+                    if (tapped.outcome != Outcome::Done)
+                        return tapped;
+                }
+                if (waitFor(reached, 3000))
+                    return {Outcome::Done, {}};
+            }
+            return {Outcome::Failed, QStringLiteral("tapping \"%1\" did not lead on").arg(name)};
+        }
+        return tap(name, timeoutMs);
     }
     if (step.contains("type"))
         return type(text(step.at("type")), text(step.at("text")), timeoutMs);

@@ -28,6 +28,8 @@ class OnboardingSimulator;
 // The steps, one JSON object each (every waiting step takes "timeoutMs", default 15000):
 //   {"page": "EKycStepOne"}            the top page is drawn by this QML file
 //   {"tap": "submitButton"}            taps the centre of the visible item of that objectName
+//   {"tap": "captureButton", "untilPage": "..."} or "untilSee": "..."   taps again every 3 s
+//                                      until that page is on top or that text is shown
 //   {"type": "phoneField", "text": "0912345678"}     taps the field, then types the text
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
 //   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
