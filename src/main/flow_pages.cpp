@@ -25,7 +25,7 @@ struct Target {
 Target target(FlowPage page) {
     switch (page) {
     case FlowPage::StepTwo:
-        return {QStringLiteral("EKycStepTwo"), {}, {}};
+        return {QStringLiteral("EKycStepTwo"), QStringLiteral("step_two/EKycStepTwo"), {}};
     case FlowPage::StepThree:
         return {QStringLiteral("EKycStepThree"), QStringLiteral("step_three/EKycStepThree"),
                 [](const QVariantMap&) { return new EKycStepThreeState; }};

@@ -5,6 +5,7 @@
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_notifier.h"
+#include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
 namespace ekyc {
@@ -14,6 +15,7 @@ void declareStateObjects(AppScope& scope) {
     scope.declare<EKycStepOneNotifier>();
     scope.declare<EKycOTPNotifier>();
     scope.declare<FeeDetailModalNotifier>();
+    scope.declare<EKycStepTwoNotifier>();
     scope.declare<EKycStepFourNotifier>();
     scope.declare<EKycStepThreeNotifier>();
     EKycStepThreeNotifier::removeTemporaryImages();

@@ -287,7 +287,7 @@ private slots:
         typeCode(page, kRightCode);
         finish(otpState()->stepOneConfirmOTP(page));
         QVERIFY(!module.navigator().contains(page));
-        QCOMPARE(module.entriesOf("EKycPlaceholderPage").size(), 1);
+        QCOMPARE(module.entriesOf(flowPageUrl(FlowPage::StepTwo)).size(), 1);
         QVERIFY(AppData::instance().getValue("JWT"));
         QCOMPARE(eventsSent(module).last(), "REGISTER_eKYC_OTP");
         QCOMPARE(otpState()->wrongOtpCount(), 2);
@@ -336,7 +336,7 @@ private slots:
         typeCode(page, kRightCode);
         finish(otpState()->stepOneConfirmOTP(page));
         NavigatorEntry* opened = module.navigator().top();
-        QCOMPARE(opened->properties().value("title").toString(), flowPageTitle(FlowPage::StepTwo));
+        QCOMPARE(opened->component(), flowPageUrl(FlowPage::StepTwo));
         QCOMPARE(flowPageArguments(opened).value("lastStep").toString(), "3-3");
     }
 

@@ -134,7 +134,7 @@ private slots:
         QTest::newRow("LEAD-09") << "LEAD-09"
                                  << "ekyc_otp/EKycOtp" << false;
         QTest::newRow("other code with a token") << "LEAD-00"
-                                                 << "EKycPlaceholderPage" << true;
+                                                 << "step_two/EKycStepTwo" << true;
     }
     void leadCodes() {
         QFETCH(QString, registerCode);
@@ -156,8 +156,7 @@ private slots:
         QCOMPARE(AppData::instance().getValue("JWT").has_value(), tokenStored);
         if (tokenStored) {
             QCOMPARE(*AppData::instance().getValue("JWT"), answer.data.jwt);
-            QCOMPARE(opened.first()->properties().value("title").toString(),
-                     flowPageTitle(FlowPage::StepTwo));
+            QCOMPARE(opened.first()->component(), flowPageUrl(FlowPage::StepTwo));
         } else {
             QCOMPARE(opened.first()->properties().value("otpType").toString(), "OTP_STEP_ONE");
             QCOMPARE(opened.first()->properties().value("leadCode").toString(), registerCode);

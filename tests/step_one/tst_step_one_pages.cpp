@@ -190,8 +190,7 @@ private slots:
         tap(item("otpBox0"));
         type(QString::fromLatin1(sim::OnboardingSimulator::testOtp));
         tap(item("confirmButton"));
-        QTRY_VERIFY(item("placeholderTitle"));
-        QCOMPARE(textOf("placeholderTitle"), "EKycStepTwo");
+        QTRY_VERIFY(item("stepTwoPage"));
         QVERIFY(!item("otpPage"));
     }
 };

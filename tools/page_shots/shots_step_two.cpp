@@ -1,6 +1,73 @@
 #include "page_shots.h"
 
+#include "apis/models/response/search_special_account_response_model.h"
+#include "main/app_scope.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "step_two/ekyc_step_two_notifier.h"
+
+namespace {
+
+using ekyc::shots::ShotContext;
+
+ekyc::EKycStepTwoNotifier* stepTwo() {
+    auto* phone = ekyc::AppScope::instance().get<ekyc::EKycStepOneNotifier>();
+    phone->setPhoneNumber(QStringLiteral("0912345678"));
+    return ekyc::AppScope::instance().get<ekyc::EKycStepTwoNotifier>();
+}
+
+ekyc::DataItem offer(const QString& account, const QString& fee, const QString& listPrice) {
+    ekyc::DataItem item;
+    item.account = account;
+    item.onlineFeeAmount = fee;
+    item.offlineFeeAmount = listPrice;
+    return item;
+}
+
+// The tail mode after a search for "686868" that offered numbers of lengths 6, 10 and 12.
+ekyc::EKycStepTwoNotifier* searched() {
+    auto* state = stepTwo();
+    state->initTailNumberTypeDropDownButtonList();
+    state->setSpecialNumberType(QString::fromLatin1(ekyc::EKycStepTwoNotifier::kTailNumberType));
+    state->onTailNumberChanged(QStringLiteral("686868"));
+    ekyc::SearchSpecialAccountResponseModel answer;
+    answer.status = QStringLiteral("SUCCESS");
+    answer.data.vip6 = {offer("686868", "1500000", "3000000"), offer("686869", "0", "50000")};
+    answer.data.vip10 = {offer("1234686868", "0", "0"),
+                         offer("9999686868", "25000000", "30000000")};
+    answer.data.vip12 = {offer("000000686868", "abc", "120000000")};
+    state->takeSearchAnswer(answer);
+    return state;
+}
+
+} // namespace
+
 EKYC_PAGE_SHOTS(step_two) {
-    shots.add("FeeDetailModal/table", "step_two/fee_modal/FeeDetailModal", {}, {}, {},
-              ekyc::NavigatorEntry::SeeThrough);
+    const QString page = QStringLiteral("step_two/EKycStepTwo");
+    const QVariantMap normal{{QStringLiteral("lastStep"), QString()}};
+    shots.add("EKycStepTwo/phone-number", page, normal, [](ShotContext&) { stepTwo(); });
+    shots.add("EKycStepTwo/tail-number", page, normal, [](ShotContext&) {
+        auto* state = stepTwo();
+        state->setSpecialNumberType(
+            QString::fromLatin1(ekyc::EKycStepTwoNotifier::kTailNumberType));
+        state->onTailNumberChanged(QStringLiteral("6868686"));
+    });
+    shots.add("EKycStepTwo/searching", page, normal, [](ShotContext&) {
+        auto* state = stepTwo();
+        state->setSpecialNumberType(
+            QString::fromLatin1(ekyc::EKycStepTwoNotifier::kTailNumberType));
+        state->onTailNumberChanged(QStringLiteral("686868"));
+        state->setIsLoading(true);
+    });
+    shots.add("EKycStepTwo/results", page, normal, [](ShotContext&) { searched(); });
+    shots.add("EKycStepTwo/second-tab", page, normal,
+              [](ShotContext&) { searched()->setSelectedEKycStepTwoSelectButtonIndex(1); });
+    shots.add("EKycStepTwo/choosing", page, normal,
+              [](ShotContext&) { searched()->setSelectingAccountNumber("686868"); });
+    shots.add("EKycStepTwo/declining", page, normal,
+              [](ShotContext&) { stepTwo()->setIsLoadingUnselectedAccount(true); });
+    shots.add("FeeDetailModal/over-step-two", page, normal, [](ShotContext& c) {
+        stepTwo();
+        c.navigator().push(ekyc::NavigatorEntry::SeeThrough,
+                           ekyc::Navigator::qmlUrl("step_two/fee_modal/FeeDetailModal"));
+    });
 }

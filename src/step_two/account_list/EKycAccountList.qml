@@ -1,0 +1,162 @@
+import QtQuick
+import EKyc
+
+// The offered numbers of the chosen length tab, each with its fee and a "Chọn" button.
+Item {
+    id: list
+    // The box is as wide as the screen minus 36, whatever room its row leaves.
+    property real screenWidth: width
+
+    readonly property var accounts: EKycStepTwoNotifier.accountList
+    readonly property int shownLength: EKycStepTwoNotifier.currentSelectedAccountLength
+    readonly property bool choosing: EKycStepTwoNotifier.selectingAccountNumber !== ""
+
+    implicitHeight: accounts.length === 0 ? 0 : box.height
+
+    Rectangle {
+        id: box
+        objectName: "accountListBox"
+        visible: list.accounts.length > 0
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: list.screenWidth - 36
+        height: rows.height + 2
+        color: Theme.white
+        border.color: Theme.outlineGrey
+        border.width: 1
+        radius: 16
+
+        Column {
+            id: rows
+            x: 1
+            y: 1
+            width: parent.width - 2
+
+            // Header: top corners rounded.
+            Item {
+                width: parent.width
+                height: 46
+                Rectangle {
+                    anchors.fill: parent
+                    radius: 16
+                    color: "#fff5f6f7"
+                    border.color: Theme.white
+                    border.width: 1
+                }
+                Rectangle {
+                    width: parent.width
+                    height: parent.height / 2
+                    anchors.bottom: parent.bottom
+                    color: "#fff5f6f7"
+                }
+                Row {
+                    anchors.fill: parent
+                    Repeater {
+                        model: ["Số tài khoản", "Phí đăng ký", "Lựa chọn"]
+                        delegate: Text {
+                            required property string modelData
+                            required property int index
+                            width: index === 2 ? 97 : (parent.width - 97) / 2
+                            height: parent.height
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            text: modelData
+                            color: Theme.outlineGrey
+                            font.family: Theme.fontMedium
+                            font.pixelSize: 12
+                            font.weight: Font.DemiBold
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: list.accounts
+                delegate: Item {
+                    id: row
+                    required property var modelData
+                    required property int index
+                    readonly property bool chosen: list.choosing
+                        && EKycStepTwoNotifier.selectingAccountNumber === modelData.accountNumber
+
+                    objectName: "accountRow_" + modelData.accountNumber
+                    visible: modelData.accountLength === list.shownLength
+                    width: rows.width
+                    height: visible ? 73 : 0
+
+                    // Bottom corners rounded only under a list of one number.
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: list.accounts.length === 1 ? 16 : 0
+                        color: Theme.white
+                        border.color: Theme.white
+                        border.width: 1
+                    }
+
+                    Row {
+                        anchors.fill: parent
+
+                        Item {
+                            width: (parent.width - 97) / 2
+                            height: parent.height
+                            Row {
+                                anchors.centerIn: parent
+                                spacing: 10
+                                Image {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: 14
+                                    height: 18
+                                    source: Theme.image("assets/images/ic_account.png")
+                                }
+                                Text {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: row.modelData.accountNumber
+                                    color: Theme.textDark
+                                    font.family: Theme.fontMedium
+                                    font.pixelSize: 12
+                                    font.weight: Font.DemiBold
+                                }
+                            }
+                        }
+                        Item {
+                            width: (parent.width - 97) / 2
+                            height: parent.height
+                            Column {
+                                anchors.centerIn: parent
+                                spacing: 4
+                                Text {
+                                    objectName: "feeText"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: row.modelData.feeText
+                                    color: Theme.textDark
+                                    font.family: Theme.fontMedium
+                                    font.pixelSize: 10
+                                    font.weight: Font.Normal
+                                }
+                                Text {
+                                    objectName: "listPriceText"
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: row.modelData.feeOrigionalText
+                                    color: Theme.textMedium
+                                    font.family: Theme.fontMedium
+                                    font.pixelSize: 10
+                                    font.weight: Font.DemiBold
+                                    font.strikeout: true
+                                }
+                            }
+                        }
+                        Item {
+                            width: 97
+                            height: parent.height
+                            EKycAccountListButton {
+                                anchors.centerIn: parent
+                                enabled: !list.choosing
+                                loading: row.chosen
+                                onAction: EKycStepTwoNotifier.select(row.index)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,372 @@
+#include "step_two/ekyc_step_two_notifier.h"
+
+#include "apis/api_error.h"
+#include "apis/api_helper.h"
+#include "apis/models/request/search_special_account_request_model.h"
+#include "apis/models/response/search_special_account_response_model.h"
+#include "apis/step_two_api.h"
+#include "helpers/app_config.h"
+#include "helpers/console.h"
+#include "helpers/event_helper.h"
+#include "helpers/toast_helper.h"
+#include "main/flow_pages.h"
+#include "step_one/ekyc_step_one_notifier.h"
+
+#include <QPointer>
+
+#include <array>
+
+namespace ekyc {
+
+namespace {
+
+const QString kSuccess = QStringLiteral("SUCCESS");
+const QString kNumberInput = QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT");
+const QString kNumberInputInsAdj = QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ");
+const QString kChooseAccount = QStringLiteral("REGISTER_ESODEP_CHOOSE_ACCOUNT");
+
+void sendNumberInputEvents(const QString& accountType, const QString& insAdjAccountType,
+                           const QString& accountLength) {
+    const QString type = QStringLiteral("account_type");
+    const QString length = QStringLiteral("account_length");
+    EventHelper::registerEvents(kNumberInput, {{type, accountType}, {length, accountLength}});
+    EventHelper::registerEvents(kNumberInputInsAdj,
+                                {{type, insAdjAccountType}, {length, accountLength}});
+}
+
+QString tabName(int length) {
+    // Group 3 also holds the four-digit numbers of the three-digit endings.
+    if (length == 3)
+        return QStringLiteral("TK 3 - 4 ký tự");
+    return QStringLiteral("TK %1 ký tự").arg(length);
+}
+
+// A fee that is not a decimal number is not free: the customer is shown what the service sent.
+bool isFreeOfCharge(const QString& fee) {
+    bool ok = false;
+    const double value = fee.toDouble(&ok);
+    return ok && value == 0.0;
+}
+
+} // namespace
+
+bool EKycStepTwoNotifier::isTailNumberMode() const {
+    return m_specialNumberType == QLatin1String(kTailNumberType);
+}
+
+void EKycStepTwoNotifier::setLastStep(const QString& lastStep) {
+    m_lastStep = lastStep;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::setSpecialNumberType(const QString& type) {
+    m_specialNumberType = type;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::setTailNumber(const QString& tailNumber) {
+    m_tailNumber = tailNumber;
+}
+
+void EKycStepTwoNotifier::setIsLoading(bool isLoading) {
+    m_isLoading = isLoading;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::setIsLoadingUnselectedAccount(bool isLoading) {
+    m_isLoadingUnselectedAccount = isLoading;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::setSelectedEKycStepTwoSelectButtonIndex(int index) {
+    m_selectedEKycStepTwoSelectButtonIndex = index;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::setSelectingAccountNumber(const QString& accountNumber) {
+    m_selectingAccountNumber = accountNumber;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::setSelectedTailNumberType(int index) {
+    if (index < 0 || index >= 4)
+        return;
+    m_selectedTailNumberType = index;
+    emit changed();
+}
+
+void EKycStepTwoNotifier::initTailNumberTypeDropDownButtonList() {
+    m_tailNumberTypes = {
+        {0, QStringLiteral("3 đến 6 số"), QStringLiteral("3-6")},
+        {1, QStringLiteral("7 đến 9 số"), QStringLiteral("7-9")},
+        {2, QStringLiteral("10 đến 12 số"), QStringLiteral("10-12")},
+        {3, QStringLiteral("13 đến 15 số"), QStringLiteral("13-15")},
+    };
+}
+
+int EKycStepTwoNotifier::getCurrentSelectedAccountLength() const {
+    const int position = m_selectedEKycStepTwoSelectButtonIndex;
+    if (position < 0 || position >= m_selectButtons.size())
+        return 0;
+    bool ok = false;
+    const int length = m_selectButtons[position].value.toInt(&ok);
+    return ok ? length : 0;
+}
+
+void EKycStepTwoNotifier::clearSearchWhenSelectPhoneNumber() {
+    m_specialNumberType = QString::fromLatin1(kPhoneNumberType);
+    m_tailNumber.clear();
+    m_selectedTailNumberType = 0;
+    m_accountList.clear();
+    m_selectedEKycStepTwoSelectButtonIndex = 0;
+    m_selectButtons.clear();
+    emit changed();
+}
+
+void EKycStepTwoNotifier::clearData() {
+    m_specialNumberType = QString::fromLatin1(kPhoneNumberType);
+    m_tailNumber.clear();
+    m_isLoading = false;
+    m_selectedTailNumberType = 0;
+    m_accountList.clear();
+    m_isLoadingUnselectedAccount = false;
+    m_selectedEKycStepTwoSelectButtonIndex = 0;
+    m_selectButtons.clear();
+    m_selectingAccountNumber.clear();
+}
+
+int EKycStepTwoNotifier::tailNumberTypeForLength(qsizetype length) {
+    if (length >= 13 && length <= 15)
+        return 3;
+    if (length >= 10 && length <= 12)
+        return 2;
+    if (length >= 7 && length <= 9)
+        return 1;
+    return 0;
+}
+
+void EKycStepTwoNotifier::onTailNumberChanged(const QString& text) {
+    setTailNumber(text);
+    setSelectedTailNumberType(tailNumberTypeForLength(text.size()));
+}
+
+QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
+    QPointer<EKycStepTwoNotifier> self(this);
+    std::exception_ptr failure;
+    setIsLoading(true);
+    m_accountList.clear();
+    m_selectButtons.clear();
+    emit changed();
+    try {
+        if (m_specialNumberType == QLatin1String(kPhoneNumberType)) {
+            const QString phone = AppScope::instance().get<EKycStepOneNotifier>()->phoneNumber();
+            const auto answer = co_await StepTwoApi().selectSpecialAccount(phone, true);
+            if (!self)
+                co_return;
+            if (answer.status == kSuccess) {
+                sendNumberInputEvents(QStringLiteral("lucky_account"),
+                                      QStringLiteral("Phonenumber"), QStringLiteral("10"));
+                navigateStep();
+            }
+        } else {
+            SearchSpecialAccountRequestModel request;
+            request.range = m_tailNumberTypes.value(m_selectedTailNumberType).value;
+            request.suffix = m_tailNumber;
+            request.isPhone = false;
+            const auto answer = co_await StepTwoApi().searchSpecialAccount(request);
+            if (!self)
+                co_return;
+            if (answer.status == kSuccess) {
+                sendNumberInputEvents(QStringLiteral("lucky_account"), QStringLiteral("esodep"),
+                                      request.range);
+                takeSearchAnswer(answer);
+            } else {
+                // The service client has shown the answer's message.
+                emit changed();
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure)
+        reportFailure(failure);
+    setIsLoading(false);
+}
+
+void EKycStepTwoNotifier::takeSearchAnswer(const SearchSpecialAccountResponseModel& answer) {
+    using Data = SearchSpecialAccountResponseModel::Data;
+    static constexpr std::array<QList<DataItem> Data::*, 13> groups{
+        &Data::vip3,  &Data::vip4,  &Data::vip5,  &Data::vip6,  &Data::vip7,
+        &Data::vip8,  &Data::vip9,  &Data::vip10, &Data::vip11, &Data::vip12,
+        &Data::vip13, &Data::vip14, &Data::vip15};
+    int tab = 0;
+    for (int length = 3; length <= 15; ++length) {
+        const QList<DataItem>& items = answer.data.*groups[length - 3];
+        if (items.isEmpty())
+            continue;
+        for (const DataItem& item : items) {
+            m_accountList.append(
+                {0, item.account, item.onlineFeeAmount, item.offlineFeeAmount, length});
+        }
+        m_selectButtons.append({tab, tabName(length), QString::number(length)});
+        ++tab;
+    }
+    if (tab > 0)
+        m_selectedEKycStepTwoSelectButtonIndex = 0;
+    emit changed();
+}
+
+QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel item) {
+    QPointer<EKycStepTwoNotifier> self(this);
+    setSelectingAccountNumber(item.accountNumber);
+    const bool isPhone = m_specialNumberType == QLatin1String(kPhoneNumberType);
+    try {
+        const auto answer = co_await StepTwoApi().selectSpecialAccount(item.accountNumber, isPhone);
+        if (!self)
+            co_return;
+        setSelectingAccountNumber(QString());
+        if (answer.status == kSuccess) {
+            EventHelper::registerEvent(kChooseAccount, QStringLiteral("luckyaccount_paid"),
+                                       isFreeOfCharge(item.fee) ? QStringLiteral("no")
+                                                                : QStringLiteral("yes"));
+            navigateStep();
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        setSelectingAccountNumber(QString());
+        reportFailure(std::current_exception());
+    }
+}
+
+QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccount() {
+    QPointer<EKycStepTwoNotifier> self(this);
+    setIsLoadingUnselectedAccount(true);
+    try {
+        const auto answer = co_await StepTwoApi().uselectedSpecialAccount();
+        if (!self)
+            co_return;
+        setIsLoadingUnselectedAccount(false);
+        if (answer.status == kSuccess) {
+            sendNumberInputEvents(QStringLiteral("normal_account"),
+                                  QStringLiteral("normal_account"), QString());
+            navigateStep();
+        }
+    } catch (...) {
+        if (!self)
+            co_return;
+        setIsLoadingUnselectedAccount(false);
+        reportFailure(std::current_exception());
+    }
+}
+
+std::optional<FlowPage> EKycStepTwoNotifier::pageAfterChoice(const QString& lastStep) {
+    // Unlike the resume after the OTP check, an empty code goes on to step three: the lead
+    // has just made its step-two choice.
+    if (lastStep.isEmpty())
+        return FlowPage::StepThree;
+    switch (lastStep.front().unicode()) {
+    case u'1':
+        return FlowPage::StepTwo;
+    case u'2':
+        return FlowPage::StepThree;
+    case u'3':
+        if (lastStep == u"3-0" || lastStep == u"3-1" || lastStep == u"3-2")
+            return FlowPage::StepThree;
+        if (lastStep == u"3-3")
+            return FlowPage::StepFourPointOne;
+        return std::nullopt;
+    case u'4':
+        if (lastStep == u"4-1" || lastStep == u"4-2")
+            return FlowPage::StepFourPointTwo;
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+void EKycStepTwoNotifier::navigateStep() {
+    clearData();
+    const std::optional<FlowPage> page = pageAfterChoice(m_lastStep);
+    Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
+    if (!page || !navigator)
+        return;
+    // A code of step one opens a fresh step-two page, whose own choice goes on with no code.
+    QVariantMap arguments;
+    if (*page == FlowPage::StepTwo)
+        arguments.insert(QStringLiteral("lastStep"), QString());
+    openFlowPage(*navigator, *page, arguments);
+}
+
+void EKycStepTwoNotifier::search() {
+    if (m_isLoading)
+        return;
+    searchSpecialAccount();
+}
+
+void EKycStepTwoNotifier::select(int position) {
+    if (!m_selectingAccountNumber.isEmpty() || position < 0 || position >= m_accountList.size())
+        return;
+    selectSpecialAccount(m_accountList[position]);
+}
+
+void EKycStepTwoNotifier::decline() {
+    if (m_isLoadingUnselectedAccount)
+        return;
+    uselectedSpecialAccount();
+}
+
+void EKycStepTwoNotifier::openFeeDetail() {
+    if (Navigator* navigator = AppConfig::instance().getBuildContext().navigator) {
+        navigator->push(NavigatorEntry::SeeThrough,
+                        Navigator::qmlUrl(QStringLiteral("step_two/fee_modal/FeeDetailModal")));
+    }
+}
+
+void EKycStepTwoNotifier::printSelectButtons(const QVariantList& tabs) const {
+    for (const QVariant& tab : tabs) {
+        const QVariantMap map = tab.toMap();
+        Console::print(QStringLiteral("id: ") + map.value(QStringLiteral("id")).toString());
+        Console::print(QStringLiteral("name: ") + map.value(QStringLiteral("name")).toString());
+        Console::print(QStringLiteral("value: ") + map.value(QStringLiteral("value")).toString());
+    }
+}
+
+void EKycStepTwoNotifier::reportFailure(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const ServiceCallError&) {
+        // The wrapper has shown its toasts for the answer it refused.
+    } catch (...) {
+        // A transport error or an answer that could not be read has shown nothing yet.
+        ToastHelper::showError(ApiHelper::genericErrorText());
+    }
+}
+
+QVariantList EKycStepTwoNotifier::tailNumberTypesForView() const {
+    QVariantList list;
+    for (const EKycDropDownButtonModel& type : m_tailNumberTypes) {
+        list.append(QVariantMap{{QStringLiteral("id"), type.id},
+                                {QStringLiteral("label"), type.label},
+                                {QStringLiteral("value"), type.value}});
+    }
+    return list;
+}
+
+QVariantList EKycStepTwoNotifier::accountListForView() const {
+    QVariantList list;
+    for (const EKycAccountListModel& item : m_accountList)
+        list.append(item.toVariantMap());
+    return list;
+}
+
+QVariantList EKycStepTwoNotifier::selectButtonsForView() const {
+    QVariantList list;
+    for (const EKycStepTwoSelectButtonModel& tab : m_selectButtons)
+        list.append(tab.toVariantMap());
+    return list;
+}
+
+} // namespace ekyc

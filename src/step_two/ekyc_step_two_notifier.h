@@ -1,0 +1,145 @@
+#pragma once
+
+#include "components/ekyc_drop_down_button_model.h"
+#include "main/app_scope.h"
+#include "main/flow_pages.h"
+#include "step_two/account_list/ekyc_account_list_model.h"
+#include "step_two/select_buttons/ekyc_step_two_select_button_model.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QVariantList>
+
+#include <exception>
+#include <optional>
+
+namespace ekyc {
+
+class SearchSpecialAccountResponseModel;
+
+// The state of step two, the choice of the account number: the phone number itself, a special
+// number searched by its ending within a length range and picked from the offered list, or no
+// special number. Runs the step's service calls, sends its analytics events and, once the
+// service accepts the choice, opens the step the lead goes on to.
+class EKycStepTwoNotifier : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    EKYC_SCOPED_SINGLETON(EKycStepTwoNotifier)
+    Q_PROPERTY(QString lastStep READ lastStep NOTIFY changed)
+    Q_PROPERTY(QString specialNumberType READ specialNumberType NOTIFY changed)
+    Q_PROPERTY(bool isTailNumberMode READ isTailNumberMode NOTIFY changed)
+    Q_PROPERTY(QString tailNumber READ tailNumber NOTIFY changed)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    Q_PROPERTY(QVariantList tailNumberTypes READ tailNumberTypesForView NOTIFY changed)
+    Q_PROPERTY(int selectedTailNumberType READ selectedTailNumberType NOTIFY changed)
+    Q_PROPERTY(QVariantList accountList READ accountListForView NOTIFY changed)
+    Q_PROPERTY(bool isLoadingUnselectedAccount READ isLoadingUnselectedAccount NOTIFY changed)
+    Q_PROPERTY(int selectedEKycStepTwoSelectButtonIndex READ selectedEKycStepTwoSelectButtonIndex
+                   NOTIFY changed)
+    Q_PROPERTY(QVariantList selectButtons READ selectButtonsForView NOTIFY changed)
+    Q_PROPERTY(QString selectingAccountNumber READ selectingAccountNumber NOTIFY changed)
+    Q_PROPERTY(int currentSelectedAccountLength READ getCurrentSelectedAccountLength NOTIFY changed)
+
+public:
+    static constexpr auto kPhoneNumberType = "SPECIAL_NUMBER_TYPE_PHONE_NUMBER";
+    static constexpr auto kTailNumberType = "SPECIAL_NUMBER_TYPE_TAIL_NUMBER";
+
+    const QString& lastStep() const { return m_lastStep; }
+    const QString& specialNumberType() const { return m_specialNumberType; }
+    bool isTailNumberMode() const;
+    const QString& tailNumber() const { return m_tailNumber; }
+    bool isLoading() const { return m_isLoading; }
+    const QList<EKycDropDownButtonModel>& tailNumberTypes() const { return m_tailNumberTypes; }
+    int selectedTailNumberType() const { return m_selectedTailNumberType; }
+    const QList<EKycAccountListModel>& accountList() const { return m_accountList; }
+    bool isLoadingUnselectedAccount() const { return m_isLoadingUnselectedAccount; }
+    int selectedEKycStepTwoSelectButtonIndex() const {
+        return m_selectedEKycStepTwoSelectButtonIndex;
+    }
+    const QList<EKycStepTwoSelectButtonModel>& selectButtons() const { return m_selectButtons; }
+    const QString& selectingAccountNumber() const { return m_selectingAccountNumber; }
+
+    Q_INVOKABLE void setLastStep(const QString& lastStep);
+    Q_INVOKABLE void setSpecialNumberType(const QString& type);
+    // Stores the typed ending without notifying: the field already shows it.
+    Q_INVOKABLE void setTailNumber(const QString& tailNumber);
+    void setIsLoading(bool isLoading);
+    void setIsLoadingUnselectedAccount(bool isLoading);
+    Q_INVOKABLE void setSelectedEKycStepTwoSelectButtonIndex(int index);
+    void setSelectingAccountNumber(const QString& accountNumber);
+    // `index` is a position in tailNumberTypes (0 to 3).
+    Q_INVOKABLE void setSelectedTailNumberType(int index);
+
+    // Builds the four length ranges of the drop-down; does not notify.
+    Q_INVOKABLE void initTailNumberTypeDropDownButtonList();
+    // The length group of the chosen tab; 0 when there is no such tab or it is not a number.
+    int getCurrentSelectedAccountLength() const;
+    Q_INVOKABLE void clearSearchWhenSelectPhoneNumber();
+    // Back to the initial state, except lastStep and the ranges; does not notify.
+    void clearData();
+
+    // The page's handler of every change of the ending field: stores the text and lets the
+    // drop-down follow its length.
+    Q_INVOKABLE void onTailNumberChanged(const QString& text);
+    // The range a typed ending of this many characters falls in.
+    static int tailNumberTypeForLength(qsizetype length);
+
+    // The main button: the phone number as account number, or the search by ending.
+    QCoro::Task<> searchSpecialAccount();
+    // A listed number's "Chọn" button.
+    QCoro::Task<> selectSpecialAccount(EKycAccountListModel item);
+    // The "no special number" link.
+    QCoro::Task<> uselectedSpecialAccount();
+    // Clears the step and opens the step the lead goes on to, on top of the step-two page.
+    void navigateStep();
+    // Where the lead goes once the service accepted its choice; nothing for a code that
+    // names no page.
+    static std::optional<FlowPage> pageAfterChoice(const QString& lastStep);
+
+    // The same actions for the view, which does not wait for them.
+    Q_INVOKABLE void search();
+    Q_INVOKABLE void select(int position);
+    Q_INVOKABLE void decline();
+
+    // The link "Chi tiết biểu phí": the fee table over the step-two page.
+    Q_INVOKABLE void openFeeDetail();
+
+    // The tab row prints the tabs it holds when it is first shown.
+    Q_INVOKABLE void printSelectButtons(const QVariantList& tabs) const;
+
+    QVariantList tailNumberTypesForView() const;
+    QVariantList accountListForView() const;
+    QVariantList selectButtonsForView() const;
+
+    // Fills the offered numbers and their tabs from a successful search answer.
+    void takeSearchAnswer(const SearchSpecialAccountResponseModel& answer);
+
+signals:
+    void changed();
+
+private:
+    // Only the app-wide scope creates it, so that QML takes the scope's instance: a QML
+    // singleton that can be built without arguments would get an instance of its own.
+    friend class AppScope;
+    EKycStepTwoNotifier() = default;
+
+    // A call that failed with an error instead of an answer leaves a toast, never silence.
+    static void reportFailure(std::exception_ptr error);
+
+    QString m_lastStep;
+    QString m_specialNumberType = QString::fromLatin1(kPhoneNumberType);
+    QString m_tailNumber;
+    bool m_isLoading = false;
+    QList<EKycDropDownButtonModel> m_tailNumberTypes;
+    int m_selectedTailNumberType = 0;
+    QList<EKycAccountListModel> m_accountList;
+    bool m_isLoadingUnselectedAccount = false;
+    int m_selectedEKycStepTwoSelectButtonIndex = 0;
+    QList<EKycStepTwoSelectButtonModel> m_selectButtons;
+    QString m_selectingAccountNumber;
+};
+
+} // namespace ekyc

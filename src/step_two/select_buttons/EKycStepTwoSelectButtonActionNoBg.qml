@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import EKyc
+
+// A length tab that is not chosen.
+Button {
+    id: button
+    property bool flag: true
+    signal tapped()
+
+    padding: 12
+    onClicked: button.tapped()
+
+    contentItem: Text {
+        text: button.text
+        color: Theme.outlineGrey
+        font.family: Theme.fontMedium
+        font.pixelSize: 12
+        font.bold: true
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: 8
+        color: Theme.secondaryButton
+        border.color: Theme.outlineGrey
+        border.width: 1
+    }
+}

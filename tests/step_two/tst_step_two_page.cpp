@@ -1,0 +1,146 @@
+#include "../apis/service_fixture.h"
+#include "flow_page_check.h"
+#include "helpers/app_data.h"
+#include "main/app_scope.h"
+#include "qml_scene.h"
+#include "step_one/ekyc_step_one_notifier.h"
+#include "step_two/ekyc_step_two_notifier.h"
+#include "step_two/fee_modal/fee_detail_modal_notifier.h"
+#include "test_module.h"
+
+#include <QtTest>
+
+using namespace ekyc;
+
+class TestStepTwoPage : public QObject {
+    Q_OBJECT
+
+    test::ServiceFixture m_service;
+    std::unique_ptr<test::TestModule> m_module;
+    std::unique_ptr<test::QmlScene> m_scene;
+
+    test::QmlScene& scene() { return *m_scene; }
+    EKycStepTwoNotifier* notifier() { return AppScope::instance().get<EKycStepTwoNotifier>(); }
+
+    // A visible item of the page; fails the test when there is none.
+    QQuickItem* item(const QString& name) {
+        QQuickItem* found = scene().find(name);
+        if (!found)
+            qWarning() << "no visible item" << name;
+        return found;
+    }
+    void tap(QQuickItem* target) { scene().tap(target, QStringLiteral("stepTwoScroll")); }
+
+private slots:
+    void initTestCase() { m_service.start(); }
+    void cleanupTestCase() { m_service.stop(); }
+
+    void init() {
+        m_service.trust();
+        m_module = std::make_unique<test::TestModule>();
+        m_scene = std::make_unique<test::QmlScene>();
+        QVERIFY(scene().start());
+        sim::LeadPreset lead;
+        lead.phone = QStringLiteral("0912345678");
+        lead.pid = QStringLiteral("012345678901");
+        AppData::instance().setValue("JWT", m_service.sim().createLead(lead));
+        // The page and the step-two actions share the scope's state objects.
+        QCOMPARE(scene().singleton("EKycStepTwoNotifier"), notifier());
+        QCOMPARE(scene().singleton("FeeDetailModalNotifier"),
+                 AppScope::instance().get<FeeDetailModalNotifier>());
+        // As typed on the step-one page, which is drawn as the home; the step-two page reads
+        // the phone through QML, its actions through the scope.
+        AppScope::instance().get<EKycStepOneNotifier>()->setPhoneNumber("0912345678");
+        qobject_cast<EKycStepOneNotifier*>(scene().singleton("EKycStepOneNotifier"))
+            ->setPhoneNumber("0912345678");
+        openFlowPage(scene().navigator(), FlowPage::StepTwo, {{"lastStep", QString()}});
+        QTRY_VERIFY(scene().find("mainButton"));
+    }
+
+    void cleanup() {
+        m_scene.reset();
+        AppScope::instance().reset();
+        m_module.reset();
+    }
+
+    void searchPickAndGoOn() {
+        QCOMPARE(item("phoneField")->property("text").toString(), "0912345678");
+        QCOMPARE(item("mainButton")->property("text").toString(), "Tiếp tục");
+        QVERIFY(!scene().find("rangeSection"));
+        QVERIFY(!scene().find("accountListBox"));
+
+        // Tapping into the ending field chooses the tail mode and shows the ranges.
+        tap(item("tailField"));
+        QTRY_VERIFY(scene().find("rangeSection"));
+        QVERIFY(notifier()->isTailNumberMode());
+        QCOMPARE(item("mainButton")->property("text").toString(), "Tìm kiếm");
+        scene().type("6868686");
+        QCOMPARE(notifier()->tailNumber(), "6868686");
+        QCOMPARE(item("dropDownValue")->property("text").toString(), "7 đến 9 số");
+        QTest::keyClick(scene().window(), Qt::Key_Backspace);
+        QTest::keyClick(scene().window(), Qt::Key_Backspace);
+        QCOMPARE(item("dropDownValue")->property("text").toString(), "3 đến 6 số");
+        scene().type("86");
+
+        tap(item("mainButton"));
+        QTRY_VERIFY(scene().find("accountListBox"));
+        QVERIFY(!notifier()->isLoading());
+        QVERIFY(scene().find("tab_7"));
+        QVERIFY(scene().find("tab_9"));
+        const QString first = notifier()->accountList()[0].accountNumber;
+        const QString eighth = notifier()->accountList()[2].accountNumber;
+        QVERIFY(scene().find("accountRow_" + first));
+        QVERIFY(!scene().find("accountRow_" + eighth));
+        QCOMPARE(scene().texts("Miễn phí").size(), 1);
+        QCOMPARE(scene().texts("700 000 VND").size(), 1);
+
+        // Another tab shows its own numbers.
+        tap(item("tab_8"));
+        QTRY_VERIFY(scene().find("accountRow_" + eighth));
+        QVERIFY(!scene().find("accountRow_" + first));
+
+        // The fee table opens over the page and closes again.
+        tap(item("feeDetailLink"));
+        QTRY_VERIFY(scene().find("feeRow4"));
+        QCOMPARE(scene().navigator().top()->kind(), NavigatorEntry::SeeThrough);
+        QVERIFY(scene().find("mainButton")); // the page stays visible below
+        tap(item("feeModalClose"));
+        QTRY_VERIFY(!scene().find("feeRow4"));
+
+        // Picking a number goes on to step three above the step-two page.
+        tap(scene().find("accountButton", item("accountRow_" + eighth)));
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().last().body,
+                 "{\"accountNumber\":\"" + eighth.toUtf8() + "\",\"isPhone\":false}");
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
+    void phoneNumberContinuesAndDeclineShowsItsSpinner() {
+        tap(item("tailRadio"));
+        QTRY_VERIFY(scene().find("rangeSection"));
+        tap(item("phoneRadio"));
+        QTRY_VERIFY(!scene().find("rangeSection"));
+
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script("user-api/lead-auth/private/api/un-selected/special-account", held);
+        tap(item("declineLink"));
+        QTRY_VERIFY(scene().find("declineSpinner"));
+        QVERIFY(!scene().find("declineLink"));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QVERIFY(!notifier()->isLoadingUnselectedAccount());
+
+        // Back on step two, "Tiếp tục" takes the phone number.
+        scene().navigator().remove(scene().navigator().top());
+        tap(item("mainButton"));
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().last().body,
+                 "{\"accountNumber\":\"0912345678\",\"isPhone\":true}");
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+};
+
+QTEST_MAIN(TestStepTwoPage)
+#include "tst_step_two_page.moc"
