@@ -5,6 +5,7 @@
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_notifier.h"
+#include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 
@@ -19,6 +20,7 @@ void declareStateObjects(AppScope& scope) {
     scope.declare<EKycStepFourNotifier>();
     scope.declare<EKycStepThreeNotifier>();
     EKycStepThreeNotifier::removeTemporaryImages();
+    scope.declare<EKycStepThreeLivenessNotifier>();
 }
 
 } // namespace ekyc

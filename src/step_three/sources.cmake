@@ -18,3 +18,4 @@ list(APPEND EKYC_APP_QML
 # Until the embedding application names its own folder, the card model comes from the build.
 set_source_files_properties(step_three/sdk_environment.cpp PROPERTIES
     COMPILE_DEFINITIONS EKYC_DEFAULT_MODELS_DIR="${EKYC_MODELS_DIR}")
+include(${CMAKE_CURRENT_LIST_DIR}/liveness_sources.cmake)

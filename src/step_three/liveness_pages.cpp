@@ -1,0 +1,108 @@
+#include "step_three/liveness_pages.h"
+
+#include "helpers/app_config.h"
+#include "main/ekyc_module.h"
+#include "platform/platform_info.h"
+#include "platform/timers.h"
+#include "step_three/ekyc_step_three_liveness_state.h"
+
+#include <QCoreApplication>
+#include <QMetaObject>
+#include <QPointer>
+
+#include <chrono>
+
+namespace ekyc {
+
+namespace {
+
+Navigator* flowNavigator() {
+    return AppConfig::instance().getBuildContext().navigator;
+}
+
+const QString kDialog = QStringLiteral("step_three/EKycStepThreeLivenessDialog");
+const QString kNoticeTitle = QStringLiteral("Thông báo");
+
+} // namespace
+
+NavigatorEntry* openLivenessInstruction(Navigator& navigator, NavigatorEntry* replacing) {
+    auto* state = new EKycStepThreeLivenessInstructionState;
+    const QString url = Navigator::qmlUrl(QStringLiteral("step_three/EKycStepThreeLivenessInstruction"));
+    NavigatorEntry* entry =
+        replacing ? navigator.pushReplacement(replacing, NavigatorEntry::Page, url, {}, state)
+                  : navigator.push(NavigatorEntry::Page, url, {}, state);
+    state->setEntry(entry);
+    return entry;
+}
+
+NavigatorEntry* openLivenessPage(Navigator& navigator, NavigatorEntry* replacing) {
+    return openLivenessPage(navigator, EKycModule::instance().cameras(), replacing);
+}
+
+NavigatorEntry* openLivenessPage(Navigator& navigator, const QList<CameraDescription>& cameras,
+                                 NavigatorEntry* replacing) {
+    auto* state = new EKycStepThreeLivenessState(cameras);
+    const QString url = Navigator::qmlUrl(QStringLiteral("step_three/EKycStepThreeLiveness"));
+    NavigatorEntry* entry =
+        replacing ? navigator.pushReplacement(replacing, NavigatorEntry::Page, url, {}, state)
+                  : navigator.push(NavigatorEntry::Page, url, {}, state);
+    state->start(entry);
+    return entry;
+}
+
+NavigatorEntry* openStepFourPointOne(Navigator& navigator) {
+    return navigator.push(NavigatorEntry::Page,
+                          Navigator::qmlUrl(QStringLiteral("main/EKycPlaceholderPage")),
+                          {{QStringLiteral("title"), QStringLiteral("EKycStepFourPointOne")}});
+}
+
+NavigatorEntry* openLivenessErrorDialog(Navigator& navigator, const QString& message) {
+    return navigator.push(NavigatorEntry::Dialog, Navigator::qmlUrl(kDialog),
+                          {{QStringLiteral("title"), kNoticeTitle},
+                           {QStringLiteral("message"), message},
+                           {QStringLiteral("actions"), QStringList{kRetryAction, kSkipAction}},
+                           {QStringLiteral("dialogKey"), QString()},
+                           {QStringLiteral("scrollable"), false}});
+}
+
+NavigatorEntry* openLivenessFailureLimitDialog(Navigator& navigator) {
+    return navigator.push(
+        NavigatorEntry::Dialog, Navigator::qmlUrl(kDialog),
+        {{QStringLiteral("title"), kNoticeTitle},
+         {QStringLiteral("message"),
+          QStringLiteral("Quý khách đã thử quá số lần cho phép, quý khách vui lòng thử lại hoặc "
+                         "đến quầy giao dịch/chi nhánh gần nhất để đăng ký tài khoản.")},
+         {QStringLiteral("actions"), QStringList{kCloseAction}},
+         {QStringLiteral("dialogKey"), EKycStepThreeLivenessState::kFailureLimitDialogKey},
+         {QStringLiteral("scrollable"), true}});
+}
+
+sdk::SdkEnvironment faceCheckEnvironment(QObject* context) {
+    sdk::SdkEnvironment environment;
+    environment.platform =
+        PlatformInfo::current().isIOS() ? sdk::Platform::ios : sdk::Platform::android;
+    QString directory = qEnvironmentVariable("EKYC_MODELS_DIR");
+    if (directory.isEmpty())
+        directory = QStringLiteral(EKYC_FACE_MODELS_DIR);
+    environment.assetReader = sdk::modelsDirectoryReader(directory.toStdString());
+    QPointer<QObject> target(context);
+    environment.uiExecutor = [target](std::function<void()> task) {
+        if (target)
+            QMetaObject::invokeMethod(target, std::move(task), Qt::QueuedConnection);
+    };
+    environment.clock = [] { return std::chrono::milliseconds(Timers::current().nowMs()); };
+    return environment;
+}
+
+void EKycStepThreeLivenessInstructionState::start() {
+    if (Navigator* navigator = flowNavigator())
+        openLivenessPage(*navigator);
+}
+
+void EKycStepThreeLivenessInstructionState::back() {
+    Navigator* navigator = flowNavigator();
+    if (navigator && m_entry)
+        navigator->remove(m_entry);
+}
+
+} // namespace ekyc
