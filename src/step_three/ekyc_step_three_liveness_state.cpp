@@ -47,8 +47,7 @@ constexpr LivenessPrompt kLivenessPrompts[] = {
     {"LOW_QUALITY", "Môi trường không đủ chất lượng quay video",
      EKycStepThreeLivenessNotifier::Inactive},
     {"TWO_FACE", "Xuất hiện nhiều khuôn mặt trong hình", EKycStepThreeLivenessNotifier::Inactive},
-    {"SMALL_FACE", "Vui lòng tiến sát mặt vào khung hình",
-     EKycStepThreeLivenessNotifier::Inactive},
+    {"SMALL_FACE", "Vui lòng tiến sát mặt vào khung hình", EKycStepThreeLivenessNotifier::Inactive},
     {"VALID", "Vui lòng ấn nút quay", EKycStepThreeLivenessNotifier::Active},
     {"NO_FACE", "Vui lòng đưa khuôn mặt vào khung hình", EKycStepThreeLivenessNotifier::Inactive},
 };
@@ -84,7 +83,8 @@ Navigator* flowNavigator() {
 
 // Lives on after the face page: the customer may close the page under this dialog first.
 QCoro::Task<> awaitFailureLimitDialog(QPointer<Navigator> navigator, NavigatorEntry* dialog) {
-    const QVariant choice = co_await dialog->result();
+    QCoro::Task<QVariant> closing = dialog->result();
+    const QVariant choice = co_await std::move(closing);
     if (navigator && choice.isValid())
         navigator->popUntilFirst();
 }
@@ -141,13 +141,12 @@ void EKycStepThreeLivenessState::initZARQOSDK() {
     m_sdkConfig->camera = toSdkCamera(m_cameras[m_selectedCameraIndex]);
 
     QPointer<EKycStepThreeLivenessState> self(this);
-    sdk::FaceDetectionCallback detection = [self](const std::vector<sdk::Detection>&,
-                                                  const sdk::RgbaImage&, bool isValid,
-                                                  const std::string& name, const std::string&,
-                                                  double percent) {
-        if (self)
-            self->onFaceDetectionCallback(isValid, QString::fromStdString(name), percent);
-    };
+    sdk::FaceDetectionCallback detection =
+        [self](const std::vector<sdk::Detection>&, const sdk::RgbaImage&, bool isValid,
+               const std::string& name, const std::string&, double percent) {
+            if (self)
+                self->onFaceDetectionCallback(isValid, QString::fromStdString(name), percent);
+        };
     sdk::FaceLivenessCallback liveness = [self](bool isValid, const std::string& name,
                                                 const std::string& vnMessage) {
         if (self)
@@ -264,8 +263,7 @@ QCoro::Task<> EKycStepThreeLivenessState::disposeCamera() {
     controller.release()->deleteLater();
 }
 
-void EKycStepThreeLivenessState::onFaceLivenessCallback(bool, const QString& name,
-                                                        const QString&) {
+void EKycStepThreeLivenessState::onFaceLivenessCallback(bool, const QString& name, const QString&) {
     Console::print(QStringLiteral("onFaceLivenessCallback"));
     const int current = notifier().captureButtonState();
     if (current != EKycStepThreeLivenessNotifier::Inactive &&
@@ -495,7 +493,8 @@ QCoro::Task<> EKycStepThreeLivenessState::handleVideoError(QString message) {
     if (!navigator)
         co_return;
     NavigatorEntry* dialog = openLivenessErrorDialog(*navigator, message);
-    const QVariant choice = co_await dialog->result();
+    QCoro::Task<QVariant> closing = dialog->result();
+    const QVariant choice = co_await std::move(closing);
     if (!self)
         co_return;
     if (choice.toString() == kRetryAction) {

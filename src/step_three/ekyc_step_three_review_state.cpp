@@ -5,6 +5,7 @@
 #include "main/app_scope.h"
 #include "platform/navigator.h"
 #include "step_three/ekyc_step_three_camera_state.h"
+#include "step_three/liveness_pages.h"
 
 #include <QFile>
 
@@ -65,13 +66,7 @@ void EKycStepThreeReviewState::proceed() {
     Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
     if (!navigator)
         return;
-    // The face-video instruction page, once it is part of the module.
-    const QString instruction = QStringLiteral("step_three/EKycStepThreeLivenessInstruction");
-    if (QFile::exists(QStringLiteral(":/EKyc/") + instruction + QStringLiteral(".qml")))
-        navigator->push(NavigatorEntry::Page, Navigator::qmlUrl(instruction));
-    else
-        navigator->push(NavigatorEntry::Page, Navigator::qmlUrl("main/EKycPlaceholderPage"),
-                        {{"title", QStringLiteral("EKycStepThreeLivenessInstruction")}});
+    openLivenessInstruction(*navigator);
 }
 
 } // namespace ekyc

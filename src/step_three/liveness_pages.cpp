@@ -1,9 +1,11 @@
 #include "step_three/liveness_pages.h"
 
 #include "helpers/app_config.h"
-#include "main/ekyc_module.h"
+#include "main/app_scope.h"
+#include "main/flow_pages.h"
 #include "platform/platform_info.h"
 #include "platform/timers.h"
+#include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_liveness_state.h"
 
 #include <QCoreApplication>
@@ -27,7 +29,8 @@ const QString kNoticeTitle = QStringLiteral("Thông báo");
 
 NavigatorEntry* openLivenessInstruction(Navigator& navigator, NavigatorEntry* replacing) {
     auto* state = new EKycStepThreeLivenessInstructionState;
-    const QString url = Navigator::qmlUrl(QStringLiteral("step_three/EKycStepThreeLivenessInstruction"));
+    const QString url =
+        Navigator::qmlUrl(QStringLiteral("step_three/EKycStepThreeLivenessInstruction"));
     NavigatorEntry* entry =
         replacing ? navigator.pushReplacement(replacing, NavigatorEntry::Page, url, {}, state)
                   : navigator.push(NavigatorEntry::Page, url, {}, state);
@@ -36,7 +39,8 @@ NavigatorEntry* openLivenessInstruction(Navigator& navigator, NavigatorEntry* re
 }
 
 NavigatorEntry* openLivenessPage(Navigator& navigator, NavigatorEntry* replacing) {
-    return openLivenessPage(navigator, EKycModule::instance().cameras(), replacing);
+    return openLivenessPage(navigator, AppScope::instance().get<EKycStepOneNotifier>()->cameras(),
+                            replacing);
 }
 
 NavigatorEntry* openLivenessPage(Navigator& navigator, const QList<CameraDescription>& cameras,
@@ -51,9 +55,7 @@ NavigatorEntry* openLivenessPage(Navigator& navigator, const QList<CameraDescrip
 }
 
 NavigatorEntry* openStepFourPointOne(Navigator& navigator) {
-    return navigator.push(NavigatorEntry::Page,
-                          Navigator::qmlUrl(QStringLiteral("main/EKycPlaceholderPage")),
-                          {{QStringLiteral("title"), QStringLiteral("EKycStepFourPointOne")}});
+    return openFlowPage(navigator, FlowPage::StepFourPointOne);
 }
 
 NavigatorEntry* openLivenessErrorDialog(Navigator& navigator, const QString& message) {

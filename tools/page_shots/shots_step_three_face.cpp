@@ -30,9 +30,9 @@ ekyc::EKycStepThreeLivenessState* openFacePage(ShotContext& c) {
     qputenv("EKYC_MODELS_DIR", QByteArrayLiteral("/nonexistent-face-models"));
     ekyc::SimulatedCameraService& cameras = faceCamera();
     ekyc::CameraService::setCurrent(&cameras);
-    ekyc::NavigatorEntry* entry =
-        ekyc::openLivenessPage(c.navigator(), {{QStringLiteral("0"), ekyc::LensDirection::Back, 90},
-                                               {QStringLiteral("1"), ekyc::LensDirection::Front, 270}});
+    ekyc::NavigatorEntry* entry = ekyc::openLivenessPage(
+        c.navigator(), {{QStringLiteral("0"), ekyc::LensDirection::Back, 90},
+                        {QStringLiteral("1"), ekyc::LensDirection::Front, 270}});
     c.advance(700);
     return qobject_cast<ekyc::EKycStepThreeLivenessState*>(entry->state());
 }
