@@ -41,8 +41,6 @@ class EKycStepThreeNotifier : public QObject {
 public:
     using Action = std::function<void()>;
 
-    explicit EKycStepThreeNotifier(QObject* parent = nullptr);
-
     bool isCapturedFrontImage() const { return m_isCapturedFrontImage; }
     const QImage& capturedFrontImage() const { return m_capturedFrontImage; }
     bool isCapturedBackImage() const { return m_isCapturedBackImage; }
@@ -97,6 +95,9 @@ signals:
     void changed();
 
 private:
+    friend class AppScope;
+    explicit EKycStepThreeNotifier(QObject* parent = nullptr);
+
     QCoro::Task<void> upload(CardSide side, QPointer<NavigatorEntry> context, QImage image,
                              Action releaseCamera, Action reopenCamera);
     void clearCapturedImage(CardSide side);
