@@ -3,6 +3,18 @@ list(APPEND EKYC_APP_SOURCES
     step_four/ekyc_step_four_notifier_four_point_two.cpp
     step_four/ekyc_step_four_point_two_store.h step_four/ekyc_step_four_point_two_store.cpp
     step_four/ekyc_step_four_confirm_state.h step_four/ekyc_step_four_confirm_state.cpp
+    step_four/components/checked_buttons/ekyc_checked_button_model.h
+    step_four/components/checked_buttons/ekyc_checked_button_model.cpp
+    step_four/components/choose_address/ekyc_searchable_list_model.h
+    step_four/components/choose_address/ekyc_searchable_list_model.cpp
+    step_four/components/choose_address/ekyc_searchable_list.h
+    step_four/components/choose_address/ekyc_searchable_list.cpp
+    step_four/components/choose_address/ekyc_province_picker.h
+    step_four/components/choose_address/ekyc_province_picker.cpp
+    step_four/components/choose_address/ekyc_choose_address_state.h
+    step_four/components/choose_address/ekyc_choose_address_state.cpp
+    step_four/components/choose_address/ekyc_choose_branch_state.h
+    step_four/components/choose_address/ekyc_choose_branch_state.cpp
 )
 list(APPEND EKYC_APP_QML
     step_four/EKycStepFourPointTwo.qml
