@@ -1,7 +1,8 @@
 #include "main/flow_pages.h"
 
-#include "step_three/ekyc_step_three_state.h"
+#include "step_four/ekyc_step_four_point_one_store.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
+#include "step_three/ekyc_step_three_state.h"
 #include "success/ekyc_success_state.h"
 
 #include <functional>
@@ -29,8 +30,12 @@ Target target(FlowPage page) {
     case FlowPage::StepThree:
         return {QStringLiteral("EKycStepThree"), QStringLiteral("step_three/EKycStepThree"),
                 [](const QVariantMap&) { return new EKycStepThreeState; }};
+    case FlowPage::StepThreeLiveness:
+        return {QStringLiteral("EKycStepThreeLiveness"), {}, {}};
     case FlowPage::StepFourPointOne:
-        return {QStringLiteral("EKycStepFourPointOne"), {}, {}};
+        return {QStringLiteral("EKycStepFourPointOne"),
+                QStringLiteral("step_four/EKycStepFourPointOne"),
+                [](const QVariantMap&) { return new EKycStepFourPointOneStore; }};
     case FlowPage::StepFourPointTwo:
         return {QStringLiteral("EKycStepFourPointTwo"),
                 QStringLiteral("step_four/EKycStepFourPointTwo"),

@@ -1,5 +1,14 @@
 #include "step_four/ekyc_step_four_notifier.h"
 
+#include "apis/api_error.h"
+#include "apis/api_helper.h"
+#include "apis/step_four_api.h"
+#include "helpers/app_config.h"
+#include "helpers/event_helper.h"
+#include "helpers/toast_helper.h"
+#include "main/flow_pages.h"
+#include "platform/navigator.h"
+
 namespace ekyc {
 
 const QStringList& EKycStepFourNotifier::usesCodes() {
@@ -124,6 +133,62 @@ void EKycStepFourNotifier::setFourPointOneFailure(const QString& text) {
 
 // ---- Step 4.1 -------------------------------------------------------------------------------
 
+void EKycStepFourNotifier::applyLeadInfo41(const LeadInfoResponseModel41& answer) {
+    m_leadInfoResponseModel41 = answer;
+    const LeadInfoResponseModel41::Data& lead = m_leadInfoResponseModel41.data;
+    m_selectedUsesIndex = std::max(0, int(usesCodes().indexOf(lead.uses)));
+    m_usePermantAddressAsCurrentAddress = lead.isUseCurAddress;
+
+    FourPointOneRequestModel request;
+    request.gender = lead.gender;
+    // The customer answers the question again on every visit.
+    request.isUSCitizen = false;
+    request.residentialProvince = lead.residentialProvince;
+    request.residentialProvinceCode = lead.residentialProvinceCode;
+    request.residentialDistrict = lead.residentialDistrict;
+    request.residentialDistrictCode = lead.residentialDistrictCode;
+    request.residentialWard = lead.residentialWard;
+    request.residentialWardCode = lead.residentialWardCode;
+    request.residentialAddress = lead.residentialAddress;
+    request.isUseCurAddress = lead.isUseCurAddress;
+    request.currentProvince = lead.currentProvince;
+    request.currentDistrict = lead.currentDistrict;
+    request.currentWard = lead.currentWard;
+    request.currentProvinceCode = lead.currentProvinceCode;
+    request.currentDistrictCode = lead.currentDistrictCode;
+    request.currentWardCode = lead.currentWardCode;
+    request.currentAddress = lead.currentAddress;
+    // A code the drop-down does not know shows its first entry, and that is what is sent.
+    request.uses = usesCodes().at(m_selectedUsesIndex);
+    m_fourPointOneRequestModel = request;
+}
+
+void EKycStepFourNotifier::presetFourPointOne(const LeadInfoResponseModel41& lead,
+                                              const QList<ProvinceInfos>& provinces,
+                                              const QList<ProvinceInfos>& provincesHasBranch) {
+    applyLeadInfo41(lead);
+    m_provinceInfos = provinces;
+    m_provinceInfosHasBrannch = provincesHasBranch;
+    m_isFourPointOneLoaded = true;
+    notify();
+}
+
+QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41() {
+    // A retry starts without the text of the earlier failure; the page redraws as it retries.
+    m_fourPointOneFailure.clear();
+    try {
+        applyLeadInfo41(co_await StepFourApi().getLeadInfo41());
+        m_provinceInfos = (co_await StepFourApi().getProvinceNotHasBranch()).data.provinceInfos;
+        m_provinceInfosHasBrannch =
+            (co_await StepFourApi().getProvinceHasBranch()).data.provinceInfos;
+        m_isFourPointOneLoaded = true;
+        notify();
+    } catch (...) {
+        // The service layer has shown what it knows; the page offers to try again.
+        setFourPointOneFailure(ApiHelper::genericErrorText());
+    }
+}
+
 bool EKycStepFourNotifier::validateFourPointOne() {
     const FourPointOneRequestModel& request = m_fourPointOneRequestModel;
     bool valid = true;
@@ -147,6 +212,46 @@ void EKycStepFourNotifier::checkUsePermantAddressAsCurrentAddress() {
     const bool use = !m_usePermantAddressAsCurrentAddress;
     setUsePermantAddressAsCurrentAddress(use);
     m_fourPointOneRequestModel.isUseCurAddress = use;
+}
+
+QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
+    if (!validateFourPointOne()) {
+        ToastHelper::showError(kIncompleteInput);
+        co_return;
+    }
+    // What is sent is a copy: the request keeps what the customer entered, the current address
+    // included when the permanent one is sent in its place.
+    const QString& permanentDetail = m_leadInfoResponseModel41.data.residentialAddress;
+    FourPointOneRequestModel copy = m_fourPointOneRequestModel;
+    copy.residentialAddress = permanentDetail;
+    if (m_usePermantAddressAsCurrentAddress) {
+        copy.currentProvince = copy.residentialProvince;
+        copy.currentProvinceCode = copy.residentialProvinceCode;
+        copy.currentDistrict = copy.residentialDistrict;
+        copy.currentDistrictCode = copy.residentialDistrictCode;
+        copy.currentWard = copy.residentialWard;
+        copy.currentWardCode = copy.residentialWardCode;
+        copy.currentAddress = permanentDetail;
+    }
+
+    setIsLoading(true);
+    try {
+        const BaseResponseModel answer = co_await StepFourApi().submitFourPointOne(copy);
+        if (answer.status == QLatin1String("SUCCESS")) {
+            EventHelper::registerEvent(
+                QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
+                m_fourPointOneRequestModel.gender == QLatin1String("0") ? QStringLiteral("Male")
+                                                                        : QStringLiteral("Female"));
+            if (Navigator* navigator = AppConfig::instance().getBuildContext().navigator)
+                openFlowPage(*navigator, FlowPage::StepFourPointTwo);
+        }
+    } catch (const ServiceCallError&) {
+        // The service call has shown the generic text already.
+    } catch (...) {
+        ToastHelper::show(ApiHelper::genericErrorText());
+    }
+    // The button is usable again after any outcome, so the customer can send once more.
+    setIsLoading(false);
 }
 
 } // namespace ekyc

@@ -170,6 +170,10 @@ public:
     // Reads the lead record and both province lists; never fails (the service layer has shown
     // its toasts), and sets isFourPointOneLoaded only when all three arrived.
     QCoro::Task<> loadLeadInfo41();
+    // Shows step 4.1 as a load with these answers would (the page shots draw it offline).
+    void presetFourPointOne(const LeadInfoResponseModel41& lead,
+                            const QList<ProvinceInfos>& provinces,
+                            const QList<ProvinceInfos>& provincesHasBranch);
     Q_INVOKABLE bool validateFourPointOne();
     Q_INVOKABLE void checkUsePermantAddressAsCurrentAddress();
     // Checks, posts step 4.1 and on "SUCCESS" opens step 4.2 on top of the page.
@@ -216,6 +220,8 @@ private:
     void notify() { emit changed(); }
     void setFourPointOneFailure(const QString& text);
     void preselectCard();
+    // The lead record and the request preset from it, quietly.
+    void applyLeadInfo41(const LeadInfoResponseModel41& answer);
 
     bool m_errorGender = false;
     int m_receiveCardAt = 0;

@@ -3,6 +3,7 @@ list(APPEND EKYC_APP_SOURCES
     step_four/ekyc_step_four_notifier_four_point_two.cpp
     step_four/ekyc_step_four_point_two_store.h step_four/ekyc_step_four_point_two_store.cpp
     step_four/ekyc_step_four_confirm_state.h step_four/ekyc_step_four_confirm_state.cpp
+    step_four/ekyc_step_four_point_one_store.h step_four/ekyc_step_four_point_one_store.cpp
     step_four/components/checked_buttons/ekyc_checked_button_model.h
     step_four/components/checked_buttons/ekyc_checked_button_model.cpp
     step_four/components/choose_address/ekyc_searchable_list_model.h
@@ -27,5 +28,22 @@ list(APPEND EKYC_APP_QML
     step_four/components/multiple_cards/EKycMultipleCards.qml
     step_four/components/single_card/EKycSingleCard.qml
     step_four/components/open_virtual_card/EKycOpenVirtualCard.qml
+    step_four/EKycStepFourPointOne.qml
+    step_four/components/EKycStepFourTitleText.qml
+    step_four/components/EKycStepFourTitleContentWithDot.qml
+    step_four/components/EKycStepFourTitleWithIcon.qml
+    step_four/components/EKycStepFourTitleWithPointer.qml
+    step_four/components/EKycStepFourTitleWithHouse.qml
+    step_four/components/EKycStepFourTitleWithPerson.qml
+    step_four/components/EKycStepFourTitleWithCard.qml
+    step_four/components/checked_buttons/EKycCheckedButton.qml
+    step_four/components/checked_buttons/EKycCheckedButtons.qml
+    step_four/components/choose_address/EKycPickerBox.qml
+    step_four/components/choose_address/EKycPickerErrorLine.qml
+    step_four/components/choose_address/EKycPickerLabel.qml
+    step_four/components/choose_address/EKycChooseAddress.qml
+    step_four/components/choose_address/EKycChooseAddressLoading.qml
+    step_four/components/choose_address/EKycChooseBranch.qml
+    step_four/components/choose_address/EKycSearchableList.qml
 )
 list(APPEND EKYC_APP_LIBS Qt6::WebEngineQuick)

@@ -1,0 +1,6 @@
+import QtQuick
+import EKyc
+
+EKycStepFourTitleWithIcon {
+    icon: "assets/images/ic_home.png"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import EKyc
+
+EKycMediumText {
+    fontSize: 14
+    wrapMode: Text.NoWrap
+}
