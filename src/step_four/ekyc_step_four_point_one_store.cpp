@@ -1,5 +1,7 @@
 #include "step_four/ekyc_step_four_point_one_store.h"
 
+#include "step_three/liveness_pages.h"
+
 #include "helpers/app_config.h"
 #include "helpers/event_helper.h"
 #include "main/app_scope.h"
@@ -303,7 +305,7 @@ void EKycStepFourPointOneStore::submit() {
 void EKycStepFourPointOneStore::back(NavigatorEntry* page) {
     EventHelper::registerEventOnly(QStringLiteral("REGISTER_eKYC_INFORMATION_BACK"));
     if (Navigator* navigator = stack())
-        openFlowPage(*navigator, FlowPage::StepThreeLiveness, {}, page);
+        openLivenessPage(*navigator, page);
 }
 
 } // namespace ekyc

@@ -424,7 +424,8 @@ private slots:
                  QStringList{EventHelper::emptyText()});
         QVERIFY(!module.navigator().contains(page));
         QCOMPARE(module.navigator().count(), count);
-        QCOMPARE(module.navigator().top()->component(), flowPageUrl(FlowPage::StepThreeLiveness));
+        QCOMPARE(module.navigator().top()->component(),
+                 Navigator::qmlUrl(QStringLiteral("step_three/EKycStepThreeLiveness")));
     }
 };
 
