@@ -238,6 +238,7 @@ int main(int argc, char* argv[]) {
     const bool panel = !walkthroughMode && !parser.isSet(panelOption);
     view.setInitialProperties({{QStringLiteral("showPanel"), panel}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
+    ekyc::EKycModule::prepareEngine(view.engine());
     view.resize(panel ? 390 + 320 : 390, 844);
     view.setColor(Qt::white);
 
