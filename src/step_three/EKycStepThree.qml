@@ -1,110 +1,140 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import EKyc
 
 // Introduction of the identity capture: what the customer commits to, the terms link, "Bắt đầu".
-Rectangle {
+EKycPage {
     id: page
-    property var entry: null
-    property var pageState: null
 
-    color: "white"
+    readonly property color bodyText: Theme.textDark
+    readonly property real rowWidth: width - 32
+
+    // One rich-text run in a given family, weight and colour.
+    function run(text, family, weight, color) {
+        return "<span style=\"font-family:'" + family + "'; font-weight:" + weight + "; color:"
+                + color + ";\">" + text + "</span>"
+    }
 
     Flickable {
+        id: scroller
+        objectName: "stepThreeScroll"
         anchors.fill: parent
-        anchors.topMargin: EKycShell.platform.topInset
-        anchors.bottomMargin: EKycShell.platform.bottomInset
-        contentHeight: column.height + 16
+        contentWidth: width
+        contentHeight: column.height
+        boundsBehavior: Flickable.StopAtBounds
         clip: true
 
         Column {
             id: column
-            width: parent.width
-            spacing: 0
+            width: scroller.width
 
+            EKycBanner { anchors.horizontalCenter: parent.horizontalCenter }
             Item { width: 1; height: 9 }
-            Item {
+            EKycStepIndicator {
+                objectName: "stepIndicator"
                 width: parent.width
-                height: 48
-                Image {
-                    objectName: "backArrow"
-                    x: 16; anchors.verticalCenter: parent.verticalCenter
-                    width: 24; height: 24
-                    Text { anchors.centerIn: parent; text: "‹"; font.pixelSize: 28; color: "#2b343d" }
-                    MouseArea { anchors.fill: parent; onClicked: EKycShell.navigator.remove(page.entry) }
-                }
-                Text {
-                    anchors.centerIn: parent
-                    text: "Bước 3: Chụp CMND/ CCCD và quay video"
-                    font.pixelSize: 16
-                    color: EKycShell.themeColor
-                }
+                currentStep: 3
+                onBack: EKycShell.navigator.remove(page.entry)
             }
             Item { width: 1; height: 9 }
-            Rectangle {
+            Image {
+                objectName: "cardPicture"
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: 272; height: 160; radius: 12
-                color: "#f6f6f6"
-                Text { anchors.centerIn: parent; text: "CMND / CCCD"; color: "#939393"; font.pixelSize: 18 }
+                width: 272
+                height: implicitWidth > 0 ? width * implicitHeight / implicitWidth : 0
+                fillMode: Image.PreserveAspectFit
+                source: Theme.image("assets/images/ic_step_three_cccd.png")
             }
             Item { width: 1; height: 10 }
-            Text {
-                x: 16; width: parent.width - 32
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
+            EKycMediumText {
+                x: 16
+                width: page.rowWidth
                 text: "Để thông tin nhận diện được chính xác bạn vui lòng đảm bảo"
-                font.pixelSize: 14
-                color: "#6d767e"
+                fontSize: 14
+                fontWeight: Font.Normal
+                fontStyle: EKycMediumText.Normal
+                textAlign: Text.AlignHCenter
             }
             Item { width: 1; height: 16 }
             Rectangle {
-                x: 16; width: parent.width - 32; height: 248
-                color: "#ffffff"; border.color: "#c4c4c4"; border.width: 1; radius: 16
+                objectName: "commitmentBox"
+                x: 16
+                width: page.rowWidth
+                height: 248
+                color: Theme.white
+                border.color: Theme.outlineGrey
+                border.width: 1
+                radius: 16
+
                 Flickable {
+                    objectName: "commitmentScroll"
                     anchors.fill: parent
-                    anchors.leftMargin: 10; anchors.rightMargin: 10
-                    anchors.topMargin: 16; anchors.bottomMargin: 16
+                    anchors.leftMargin: 10
+                    anchors.rightMargin: 10
+                    anchors.topMargin: 16
+                    anchors.bottomMargin: 16
+                    contentWidth: width
                     contentHeight: bullets.height
+                    boundsBehavior: Flickable.StopAtBounds
                     clip: true
+
                     Column {
                         id: bullets
                         width: parent.width
                         spacing: 10
-                        Text {
-                            width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 16; color: "#2b343d"
+
+                        component Bullet: Text {
+                            width: parent.width
+                            wrapMode: Text.Wrap
+                            textFormat: Text.RichText
+                            color: page.bodyText
+                            font.family: Theme.fontMedium
+                            font.pixelSize: 16
+                            font.weight: Font.Normal
+                        }
+
+                        Bullet {
                             text: "• Không sử dụng CMND/CCCD giả mạo, không chính chủ. Khách hàng chịu hoàn toàn trách nhiệm trước pháp luật về hình ảnh CMND/CCCD và các thông tin đã cung cấp."
                         }
-                        Text {
-                            width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 16; color: "#2b343d"
+                        Bullet {
                             text: "• Không được cho thuê, cho mượn tài khoản/thẻ ghi nợ, hoặc sử dụng tài khoản/thẻ ghi nợ của mình để thực hiện các giao dịch bất hợp pháp."
                         }
-                        Text {
+                        Bullet {
                             objectName: "termsText"
-                            width: parent.width; wrapMode: Text.Wrap; font.pixelSize: 16; color: "#2b343d"
-                            textFormat: Text.StyledText
-                            linkColor: EKycShell.themeColor
-                            text: "• Không được sử dụng tài khoản thanh toán/thẻ ghi nợ để thực hiện các giao dịch nhằm mục đích rửa tiền, tài trợ khủng bố, lừa đảo, gian lận hoặc các hành vi vi phạm pháp luật khác. Đồng thời, Quý khách đảm bảo tuân thủ đầy đủ các trách nhiệm, nghĩa vụ theo Hợp đồng mở và sử dụng TKTT ký kết với Talvik, bao gồm<a href=\"terms\"> Điều kiện giao dịch chung </a>"
+                            text: "• Không được sử dụng tài khoản thanh toán/thẻ ghi nợ để thực hiện các giao dịch nhằm mục đích rửa tiền, tài trợ khủng bố, lừa đảo, gian lận hoặc các hành vi vi phạm pháp luật khác. Đồng thời, Quý khách đảm bảo tuân thủ đầy đủ các trách nhiệm, nghĩa vụ theo Hợp đồng mở và sử dụng TKTT ký kết với Talvik, bao gồm"
+                                  + "<a href=\"terms\" style=\"color:" + Theme.themeColor
+                                  + "; text-decoration:underline;\">"
+                                  + "<span style=\"color:" + Theme.themeColor
+                                  + "; text-decoration:underline; white-space:pre-wrap;\">"
+                                  + " Điều kiện giao dịch chung </span></a>"
                             onLinkActivated: page.pageState.openUrl(page.pageState.termsUrl)
-                            HoverHandler { cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                            HoverHandler {
+                                cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.ArrowCursor
+                            }
                         }
                     }
                 }
             }
             Item { width: 1; height: 16 }
             Text {
+                objectName: "startHint"
                 anchors.horizontalCenter: parent.horizontalCenter
-                textFormat: Text.StyledText
+                width: Math.min(implicitWidth, page.rowWidth)
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                textFormat: Text.RichText
                 font.pixelSize: 14
-                color: "#2b343d"
-                text: "Nhấn <b>Bắt đầu</b><b> thực hiện việc xác thực thông tin</b>"
+                text: page.run("Nhấn ", Theme.fontMedium, 400, page.bodyText)
+                      + page.run("Bắt đầu", Theme.fontBold, 700, page.bodyText)
+                      + page.run(" thực hiện việc xác thực thông tin", Theme.fontBold, 700,
+                                 page.bodyText)
             }
             Item { width: 1; height: 16 }
-            Rectangle {
+            EKycButtonAction {
                 objectName: "startButton"
-                x: 16; width: parent.width - 32; height: 48; radius: 8
-                color: EKycShell.themeColor
-                Text { anchors.centerIn: parent; text: "Bắt đầu"; color: "white"; font.pixelSize: 16; font.bold: true }
-                MouseArea { anchors.fill: parent; onClicked: page.pageState.start() }
+                x: 16
+                width: page.rowWidth
+                text: "Bắt đầu"
+                onPressed: page.pageState.start()
             }
         }
     }

@@ -9,6 +9,7 @@
 #include "step_three/ekyc_step_three_state.h"
 
 #include <QPainter>
+#include <QQuickItem>
 #include <QTemporaryDir>
 
 namespace {
@@ -69,6 +70,16 @@ EKYC_PAGE_SHOTS(step_three) {
     shots.add("EKycStepThree/introduction", {}, {}, [](ShotContext& c) {
         c.push("step_three/EKycStepThree", {}, new ekyc::EKycStepThreeState);
     });
+    // The commitments scrolled to their end: the last one ends on the terms link.
+    shots.add(
+        "EKycStepThree/terms-link", {}, {},
+        [](ShotContext& c) {
+            c.push("step_three/EKycStepThree", {}, new ekyc::EKycStepThreeState);
+        },
+        [](ShotContext&, QQuickItem* root) {
+            QQuickItem* box = ShotContext::find(root, "commitmentScroll");
+            box->setProperty("contentY", box->property("contentHeight").toReal() - box->height());
+        });
     for (CardSide side : {CardSide::Front, CardSide::Back}) {
         const QString page = side == CardSide::Front ? QStringLiteral("EKycStepThreeFrontCamera")
                                                      : QStringLiteral("EKycStepThreeBackCamera");
