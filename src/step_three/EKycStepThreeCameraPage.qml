@@ -1,165 +1,215 @@
 import QtQuick
-import QtQuick.Controls.Basic
 import EKyc
 
 // A card camera page: the live preview behind a white overlay with a card-shaped window, the
 // red error box, the capture button (a spinner while an upload runs) and the camera switch.
-Item {
+EKycPage {
     id: page
-    property var entry: null
-    property var pageState: null
 
     readonly property bool ready: pageState !== null && pageState.isCameraReady
+    readonly property bool captured: pageState !== null && pageState.isCaptured
+    readonly property bool showsError: pageState !== null && pageState.showsError
+    readonly property bool loading: pageState !== null && pageState.isLoading
 
-    Rectangle {
-        anchors.fill: parent
-        color: "black"
-        visible: page.pageState !== null && page.pageState.front && !page.ready
-    }
+    // The rejection box under the window.
+    readonly property color errorFill: "#19e20600"
+    readonly property color errorInk: "#ffe20600"
+    // Behind the front page's overlay until its camera shows.
+    readonly property color noPreview: "#ff000000"
 
-    EKycCameraPreview {
-        objectName: "preview"
-        visible: page.ready
-        controller: page.pageState ? page.pageState.controller : null
+    // The overlay covers the whole screen, safe area included: the window lies 200 below the
+    // screen's top edge, where the card check's mask expects it.
+    Item {
+        id: screen
+        y: -parent.y
         width: page.width
-        height: page.width * (page.pageState ? page.pageState.cameraAspectRatio : 1)
-        anchors.centerIn: parent
-        scale: page.pageState ? page.pageState.previewScale(page.width, page.height) : 1
-    }
-
-    Column {
-        anchors.fill: parent
+        height: page.height
 
         Rectangle {
-            width: parent.width
-            height: 200
-            color: "white"
-            Item {
-                y: 47
-                width: parent.width
-                height: 24
-                Text {
-                    objectName: "title"
-                    anchors.centerIn: parent
-                    text: page.pageState ? page.pageState.title : ""
-                    font.pixelSize: 16
-                    color: "#6d767e"
-                }
-                Item {
-                    objectName: "backArrow"
-                    x: 16; y: -2
-                    width: 24; height: 24
-                    Text { anchors.centerIn: parent; text: "‹"; font.pixelSize: 28; color: "#2b343d" }
-                    MouseArea { anchors.fill: parent; onClicked: page.pageState.onBackPressed() }
-                }
-            }
-            Text {
-                objectName: "instruction"
-                x: 16; y: 47 + 24 + 47
-                width: parent.width - 32
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.Wrap
-                text: page.pageState ? page.pageState.instruction : ""
-                font.pixelSize: 14
-                color: "#6d767e"
-            }
+            anchors.fill: parent
+            color: page.noPreview
+            visible: page.pageState !== null && page.pageState.front && !page.ready
         }
 
-        Row {
-            width: parent.width
-            height: 228
-            Rectangle { width: 16; height: parent.height; color: "white" }
-            Item {
-                objectName: "captureWindow"
-                width: parent.width - 32
-                height: parent.height
-                EKycImageView {
-                    objectName: "capturedImage"
-                    anchors.fill: parent
-                    visible: page.pageState !== null && page.pageState.isCaptured
-                    image: page.pageState ? page.pageState.capturedImage : undefined
-                }
-                // The frame placeholder: corner marks over the open window.
-                Repeater {
-                    model: 4
+        EKycCameraPreview {
+            objectName: "preview"
+            visible: page.ready
+            controller: page.pageState ? page.pageState.controller : null
+            width: screen.width
+            height: screen.width * (page.pageState ? page.pageState.cameraAspectRatio : 1)
+            anchors.centerIn: parent
+            scale: page.pageState ? page.pageState.previewScale(screen.width, screen.height) : 1
+        }
+
+        Column {
+            anchors.fill: parent
+
+            Rectangle {
+                objectName: "header"
+                width: parent.width
+                height: 200
+                color: Theme.white
+
+                Column {
+                    width: parent.width
+
+                    Item { width: 1; height: 47 }
                     Item {
-                        visible: page.pageState === null || !page.pageState.isCaptured
-                        x: index % 2 === 0 ? 0 : parent.width - 28
-                        y: index < 2 ? 0 : parent.height - 28
-                        width: 28; height: 28
-                        Rectangle { width: 28; height: 4; color: "white"; y: index < 2 ? 0 : 24 }
-                        Rectangle { width: 4; height: 28; color: "white"; x: index % 2 === 0 ? 0 : 24 }
+                        width: parent.width
+                        height: title.implicitHeight
+
+                        EKycMediumText {
+                            id: title
+                            objectName: "title"
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            width: Math.min(implicitWidth, parent.width - 96)
+                            text: page.pageState ? page.pageState.title : ""
+                            fontSize: 16
+                            fontWeight: Font.Normal
+                            fontStyle: EKycMediumText.Normal
+                            textAlign: Text.AlignLeft
+                        }
+                        MouseArea {
+                            objectName: "backArrow"
+                            x: 16
+                            y: -2
+                            width: 24
+                            height: 24
+                            onClicked: page.pageState.onBackPressed()
+                            Image {
+                                anchors.fill: parent
+                                source: Theme.image("./assets/images/ic_back.png")
+                                sourceSize: Qt.size(48, 48)
+                                fillMode: Image.PreserveAspectFit
+                            }
+                        }
+                    }
+                    Item { width: 1; height: 47 }
+                    EKycMediumText {
+                        objectName: "instruction"
+                        x: 16
+                        width: parent.width - 32
+                        text: page.pageState ? page.pageState.instruction : ""
+                        fontSize: 14
+                        fontWeight: Font.Normal
+                        fontStyle: EKycMediumText.Normal
+                        textAlign: Text.AlignHCenter
                     }
                 }
             }
-            Rectangle { width: 16; height: parent.height; color: "white" }
-        }
 
-        Rectangle {
-            width: parent.width
-            height: parent.height - 200 - 228
-            color: "white"
-            Column {
+            Row {
                 width: parent.width
-                Item { width: 1; height: 16 }
+                height: 228
+                Rectangle { width: 16; height: parent.height; color: Theme.white }
                 Item {
-                    width: parent.width
-                    height: page.pageState && page.pageState.showsError ? errorBox.height : 34
-                    Rectangle {
-                        id: errorBox
-                        objectName: "errorBox"
-                        visible: page.pageState !== null && page.pageState.showsError
-                        x: 16; width: parent.width - 32
-                        height: errorText.implicitHeight + 19
-                        color: "#19e20600"; border.color: "white"; border.width: 1; radius: 4
-                        Text {
-                            id: errorText
-                            objectName: "errorText"
-                            y: 10
-                            width: parent.width
-                            horizontalAlignment: Text.AlignHCenter
-                            wrapMode: Text.Wrap
-                            text: page.pageState ? page.pageState.errorText : ""
-                            color: "#e20600"
-                            font.pixelSize: 14
-                        }
+                    objectName: "captureWindow"
+                    width: parent.width - 32
+                    height: parent.height
+                    EKycImageView {
+                        objectName: "capturedImage"
+                        anchors.fill: parent
+                        visible: page.captured
+                        image: page.pageState ? page.pageState.capturedImage : undefined
+                    }
+                    // The frame placeholder: the preview shows through its transparent parts.
+                    Image {
+                        objectName: "framePlaceholder"
+                        anchors.fill: parent
+                        visible: !page.captured
+                        source: Theme.image("assets/images/camera_temp.png")
+                        fillMode: Image.Stretch
+                        smooth: true
                     }
                 }
-                Item { width: 1; height: 80 }
-                Item {
+                Rectangle { width: 16; height: parent.height; color: Theme.white }
+            }
+
+            Rectangle {
+                width: parent.width
+                height: parent.height - 200 - 228
+                color: Theme.white
+
+                Column {
                     width: parent.width
-                    height: 96
+
+                    Item { width: 1; height: 16 }
                     Item {
-                        objectName: "captureButton"
-                        x: parent.width / 2 - 40
-                        width: 80; height: 80
-                        BusyIndicator {
-                            objectName: "captureSpinner"
-                            anchors.fill: parent
-                            visible: page.pageState !== null && page.pageState.isLoading
-                            running: visible
-                        }
+                        width: parent.width
+                        height: page.showsError ? errorBox.height : 34
                         Rectangle {
-                            visible: page.pageState === null || !page.pageState.isLoading
-                            anchors.fill: parent
-                            radius: 40
-                            color: "white"
-                            border.color: EKycShell.themeColor
-                            border.width: 4
-                            Rectangle { anchors.centerIn: parent; width: 60; height: 60; radius: 30; color: EKycShell.themeColor }
+                            id: errorBox
+                            objectName: "errorBox"
+                            visible: page.showsError
+                            x: 16
+                            width: parent.width - 32
+                            height: errorLine.implicitHeight + 10 + 9
+                            color: page.errorFill
+                            border.color: Theme.white
+                            border.width: 1
+                            radius: 4
+                            Text {
+                                id: errorLine
+                                objectName: "errorText"
+                                y: 10
+                                width: parent.width
+                                horizontalAlignment: Text.AlignHCenter
+                                wrapMode: Text.Wrap
+                                text: page.pageState ? page.pageState.errorText : ""
+                                color: page.errorInk
+                                font.family: Theme.fontMedium
+                                font.pixelSize: 14
+                                font.weight: Font.Normal
+                            }
                         }
-                        MouseArea { anchors.fill: parent; onClicked: page.pageState.takePicture() }
                     }
+                    Item { width: 1; height: 80 }
                     Item {
-                        x: parent.width / 2 + 40
-                        width: parent.width / 2 - 40
-                        height: 80
+                        objectName: "controlRow"
+                        width: parent.width
+                        height: 96
+
+                        MouseArea {
+                            objectName: "captureButton"
+                            x: parent.width / 2 - 40
+                            width: 80
+                            height: 80
+                            onClicked: page.pageState.takePicture()
+                            EKycSpinner {
+                                objectName: "captureSpinner"
+                                anchors.fill: parent
+                                visible: page.loading
+                                trackColor: Theme.white
+                                arcColor: Theme.spinnerArc
+                                strokeWidth: 2
+                            }
+                            Image {
+                                objectName: "captureIcon"
+                                anchors.fill: parent
+                                visible: !page.loading
+                                source: Theme.image("./assets/images/ic_capture.png")
+                                sourceSize: Qt.size(240, 240)
+                                fillMode: Image.PreserveAspectFit
+                            }
+                        }
                         Item {
-                            objectName: "switchCamera"
-                            anchors.centerIn: parent
-                            width: 24; height: 24
-                            Text { anchors.centerIn: parent; text: "⟲"; font.pixelSize: 22; color: "#2b343d" }
-                            MouseArea { anchors.fill: parent; onClicked: page.pageState.switchCamera() }
+                            x: parent.width / 2 + 40
+                            y: (parent.height - height) / 2
+                            width: parent.width - x
+                            height: 80
+                            MouseArea {
+                                objectName: "switchCamera"
+                                anchors.centerIn: parent
+                                width: 24
+                                height: 24
+                                onClicked: page.pageState.switchCamera()
+                                Image {
+                                    anchors.fill: parent
+                                    source: Theme.image("./assets/images/ic_switch_camera.png")
+                                    sourceSize: Qt.size(72, 72)
+                                    fillMode: Image.PreserveAspectFit
+                                }
+                            }
                         }
                     }
                 }
