@@ -3,6 +3,7 @@
 #include "platform/camera_service.h"
 
 #include <QPainter>
+#include <QPainterPath>
 
 namespace ekyc {
 
@@ -57,20 +58,41 @@ void EKycImageView::setFit(bool fit) {
     emit imageChanged();
 }
 
+void EKycImageView::setRadius(double radius) {
+    m_radius = radius;
+    update();
+    emit imageChanged();
+}
+
 void EKycImageView::paint(QPainter* painter) {
-    if (m_image.isNull())
+    if (m_image.isNull() || m_image.width() <= 0 || m_image.height() <= 0)
         return;
     const QRectF box = boundingRect();
-    if (!m_fit) {
-        painter->drawImage(box, m_image);
+    QRectF target = box;
+    if (m_fit) {
+        QSizeF size = m_image.size();
+        if (size.width() > box.width() || size.height() > box.height())
+            size.scale(box.size(), Qt::KeepAspectRatio);
+        target = QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size);
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, m_fit || m_radius > 0);
+    if (m_radius <= 0) {
+        painter->drawImage(target, m_image);
         return;
     }
-    QSizeF size = m_image.size();
-    if (size.width() > box.width() || size.height() > box.height())
-        size.scale(box.size(), Qt::KeepAspectRatio);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(box.center() - QPointF(size.width(), size.height()) / 2, size),
-                       m_image);
+    // A clip path would leave jagged corners: fill the rounded shape with the picture instead.
+    QPainterPath shape;
+    shape.addRoundedRect(box, m_radius, m_radius);
+    QPainterPath picture;
+    picture.addRect(target);
+    QBrush brush(m_image);
+    brush.setTransform(
+        QTransform::fromTranslate(target.x(), target.y())
+            .scale(target.width() / m_image.width(), target.height() / m_image.height()));
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(brush);
+    painter->drawPath(shape.intersected(picture));
 }
 
 } // namespace ekyc

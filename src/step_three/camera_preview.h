@@ -35,12 +35,14 @@ private:
 };
 
 // Paints a picture: stretched over the item, or (fit) centred and scaled down to fit, never
-// enlarged.
+// enlarged. With a radius, the item's corners are cut round (anti-aliased) and the picture is
+// drawn only inside them.
 class EKycImageView : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QImage image READ image WRITE setImage NOTIFY imageChanged)
     Q_PROPERTY(bool fit READ fit WRITE setFit NOTIFY imageChanged)
+    Q_PROPERTY(double radius READ radius WRITE setRadius NOTIFY imageChanged)
 
 public:
     explicit EKycImageView(QQuickItem* parent = nullptr);
@@ -49,6 +51,8 @@ public:
     void setImage(const QImage& image);
     bool fit() const { return m_fit; }
     void setFit(bool fit);
+    double radius() const { return m_radius; }
+    void setRadius(double radius);
 
     void paint(QPainter* painter) override;
 
@@ -58,6 +62,7 @@ signals:
 private:
     QImage m_image;
     bool m_fit = false;
+    double m_radius = 0;
 };
 
 } // namespace ekyc
