@@ -45,6 +45,19 @@ QImage cardPicture(int classIndex, const QStringList& lines) {
     return image;
 }
 
+// The face page's preview covers the phone screen: the head sits large in the middle of a
+// picture of the screen's shape, inside the face frame, so the face check judges it valid.
+QImage facePicture() {
+    const QImage portrait(QStringLiteral(":/demo_host/astronaut.png"));
+    if (portrait.isNull())
+        return {};
+    QImage scene(390, 844, QImage::Format_RGB32);
+    scene.fill(QColor(128, 128, 128));
+    QPainter painter(&scene);
+    painter.drawImage(QRect(-105, 140, 600, 600), portrait.copy(96, 0, 256, 256));
+    return scene;
+}
+
 } // namespace
 
 CameraScenes::CameraScenes(ekyc::SimulatedCameraService& service, ekyc::Navigator& navigator,
@@ -54,15 +67,14 @@ CameraScenes::CameraScenes(ekyc::SimulatedCameraService& service, ekyc::Navigato
     , m_navigator(navigator) {
     if (!m_folder.isValid())
         throw std::runtime_error("cannot make a folder for the camera pictures");
-    const bool written =
-        cardPicture(kFrontClass,
-                    {QStringLiteral("CĂN CƯỚC CÔNG DÂN"), QStringLiteral("Số: 012345678901"),
-                     QStringLiteral("Họ và tên: NGUYỄN VĂN AN")})
-            .save(pictureFile(Scene::Front)) &&
-        cardPicture(kBackClass,
-                    {QStringLiteral("Đặc điểm nhận dạng"), QStringLiteral("Ngày cấp: 01/01/2021")})
-            .save(pictureFile(Scene::Back)) &&
-        QImage(QStringLiteral(":/demo_host/astronaut.png")).save(pictureFile(Scene::Face));
+    const bool written = cardPicture(kFrontClass, {QStringLiteral("CĂN CƯỚC CÔNG DÂN"),
+                                                   QStringLiteral("Số: 012345678901"),
+                                                   QStringLiteral("Họ và tên: NGUYỄN VĂN AN")})
+                             .save(pictureFile(Scene::Front)) &&
+                         cardPicture(kBackClass, {QStringLiteral("Đặc điểm nhận dạng"),
+                                                  QStringLiteral("Ngày cấp: 01/01/2021")})
+                             .save(pictureFile(Scene::Back)) &&
+                         facePicture().save(pictureFile(Scene::Face));
     if (!written)
         throw std::runtime_error("cannot write the camera pictures");
     connect(&m_navigator, &ekyc::Navigator::stackChanged, this, &CameraScenes::follow);

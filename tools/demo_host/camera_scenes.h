@@ -12,7 +12,7 @@ class Navigator;
 // What the demo's simulated cameras film: a card front while a front-card page is open, a
 // card back on a back-card page and a face on the face pages. The card pictures carry the
 // colour codes of the stand-in card classifier, so its verdicts are valid front and valid
-// back; the face is the face detector's test photograph.
+// back; the face is the face detector's test photograph, its head filling the face frame.
 class CameraScenes : public QObject {
     Q_OBJECT
 

@@ -71,6 +71,7 @@ QCoro::Task<QVariant> DemoHost::handle(QString channel, QString method, QVariant
         co_return allow ? QStringLiteral("true") : QStringLiteral("false");
     }
     if (channel == QLatin1String("success")) {
+        m_successArgument = argument;
         m_successRaw = dataOf(argument);
         m_successPayload = prettyJson(m_successRaw);
         ekyc::Console::print(QStringLiteral("[host] success\n") + m_successPayload);

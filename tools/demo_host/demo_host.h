@@ -31,6 +31,8 @@ public:
     // The last "success" payload, pretty-printed when it is JSON text.
     QString successPayload() const { return m_successPayload; }
     QString successRaw() const { return m_successRaw; }
+    // The last "success" argument as the module sent it.
+    QVariant successArgument() const { return m_successArgument; }
     int closeRequests() const { return m_closeRequests; }
     bool ios() const { return m_settings.ios; }
 
@@ -51,4 +53,5 @@ private:
     int m_closeRequests = 0;
     QString m_successPayload;
     QString m_successRaw;
+    QVariant m_successArgument;
 };

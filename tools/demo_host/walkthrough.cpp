@@ -86,12 +86,6 @@ int Walkthrough::run() {
             print(QStringLiteral("screen: ") + describeScreen());
             return 1;
         }
-        if (result.outcome == Outcome::Stop) {
-            saveShot(QStringLiteral("not-built"));
-            print(QStringLiteral("%1 stop   %2: %3").arg(number, what, result.detail));
-            print(QStringLiteral("the walkthrough covered every page of this build up to here"));
-            return 0;
-        }
         print(QStringLiteral("%1 ok     %2%3")
                   .arg(number, what,
                        result.detail.isEmpty()
@@ -113,14 +107,23 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
             saveShot(topPageName(&placeholder) + QStringLiteral("-filled"));
         }
         const QString name = text(step.at("tap"));
-        // A capture button that did nothing (no frame yet) is tapped again, as a person would.
-        if (step.contains("untilPage") || step.contains("untilSee")) {
-            const QString page =
-                step.contains("untilPage") ? text(step.at("untilPage")) : QString();
-            const QString seen = step.contains("untilSee") ? text(step.at("untilSee")) : QString();
+        // A capture button that did nothing (no frame yet, no face judged yet) is tapped
+        // again, as a person would.
+        if (step.contains("untilPage") || step.contains("untilSee") ||
+            step.contains("untilEvent")) {
+            const auto wanted = [&](const char* key) {
+                return step.contains(key) ? text(step.at(key)) : QString();
+            };
+            const QString page = wanted("untilPage");
+            const QString seen = wanted("untilSee");
+            const QString event = wanted("untilEvent");
             const auto reached = [&] {
                 bool placeholder = false;
-                return page.isEmpty() ? seesText(seen) : topPageName(&placeholder) == page;
+                if (!page.isEmpty())
+                    return topPageName(&placeholder) == page;
+                if (!seen.isEmpty())
+                    return seesText(seen);
+                return hostReceived(event);
             };
             QElapsedTimer clock;
             clock.start();
@@ -160,15 +163,8 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         return {Outcome::Failed, QStringLiteral("\"%1\" is still shown").arg(name)};
     }
     if (step.contains("event")) {
-        const QString prefix = text(step.at("event")) + QLatin1Char(' ');
-        const auto received = [&] {
-            for (const QString& event : m_context.host->events()) {
-                if (event.startsWith(prefix))
-                    return true;
-            }
-            return false;
-        };
-        if (waitFor(received, timeoutMs))
+        const QString name = text(step.at("event"));
+        if (waitFor([&] { return hostReceived(name); }, timeoutMs))
             return {Outcome::Done, {}};
         return {Outcome::Failed, QStringLiteral("the host received no such event; it got: ") +
                                      m_context.host->events().join(QStringLiteral(" | "))};
@@ -183,6 +179,8 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         }
         return {Outcome::Done, {}};
     }
+    if (step.contains("successOf"))
+        return checkSuccessPayload(text(step.at("successOf")), timeoutMs);
     if (step.contains("hostClose")) {
         const bool allow = text(step.at("hostClose")) == QLatin1String("allow");
         if (!waitFor([&] { return m_context.host->closeAsked(); }, timeoutMs))
@@ -240,6 +238,42 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     return {Outcome::Failed, QStringLiteral("unknown step")};
 }
 
+Walkthrough::Result Walkthrough::checkSuccessPayload(const QString& phone, int timeoutMs) {
+    if (!waitFor([&] { return m_context.host->successArgument().isValid(); }, timeoutMs))
+        return {Outcome::Failed, QStringLiteral("the host received no \"success\" call")};
+    const QVariant argument = m_context.host->successArgument();
+    const QVariantMap map = argument.toMap();
+    if (argument.metaType().id() != QMetaType::QVariantMap || map.size() != 1 ||
+        map.value(QStringLiteral("data")).metaType().id() != QMetaType::QString)
+        return {Outcome::Failed, QStringLiteral("the success argument is not {\"data\": text}")};
+    const nlohmann::ordered_json expected = m_context.simulator->finalResult(phone);
+    if (expected.is_null())
+        return {Outcome::Failed,
+                QStringLiteral("the service has no final result for %1").arg(phone)};
+    const std::string payload = map.value(QStringLiteral("data")).toString().toStdString();
+    const auto answer = nlohmann::ordered_json::parse(payload, nullptr, false);
+    if (!answer.is_object() || answer.value("status", "") != "SUCCESS" ||
+        !answer.contains("data") || !answer.at("data").is_string())
+        return {Outcome::Failed, QStringLiteral("the success text is not the final answer: ") +
+                                     QString::fromStdString(payload)};
+    const auto result =
+        nlohmann::ordered_json::parse(answer.at("data").get<std::string>(), nullptr, false);
+    if (!result.is_object())
+        return {Outcome::Failed, QStringLiteral("the answer's data is not a JSON object")};
+    QStringList differing;
+    for (const auto& [key, value] : expected.items()) {
+        if (!result.contains(key) || result.at(key) != value)
+            differing << QString::fromStdString(key);
+    }
+    if (!differing.isEmpty())
+        return {Outcome::Failed, QStringLiteral("the result differs from the service's in %1: %2")
+                                     .arg(differing.join(QStringLiteral(", ")),
+                                          QString::fromStdString(result.dump()))};
+    return {Outcome::Done, QStringLiteral("%1 fields as the service decided, account %2")
+                               .arg(result.size())
+                               .arg(QString::fromStdString(result.value("accountNumber", "")))};
+}
+
 Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) {
     bool placeholder = false;
     const auto arrived = [&] {
@@ -250,9 +284,14 @@ Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) 
         return {Outcome::Failed,
                 QStringLiteral("the top page is %1").arg(topPageName(&placeholder))};
     }
-    pump(kSettleMs);
     if (placeholder)
-        return {Outcome::Stop, QStringLiteral("%1 is not part of this build yet").arg(name)};
+        return {Outcome::Failed, QStringLiteral("%1 is only a placeholder page").arg(name)};
+    pump(kSettleMs);
+    // The page pictured as it opened is pictured again once settled, in its place.
+    ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
+    if (m_lastShotOpening && navigator->top() == m_shotEntry.data() &&
+        navigator->count() == m_shotCount && m_pictures.remove(m_lastShotFile))
+        --m_shots;
     saveShot(name);
     return {Outcome::Done, {}};
 }
@@ -323,11 +362,33 @@ bool Walkthrough::waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool Walkthrough::hostReceived(const QString& event) const {
+    const QString prefix = event + QLatin1Char(' ');
+    for (const QString& received : m_context.host->events()) {
+        if (received.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 QQuickItem* Walkthrough::findVisible(const QString& objectName) const {
+    // "outer/inner": the inner name inside an item of the outer name, innermost name last.
+    const QStringList path = objectName.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (path.isEmpty())
+        return nullptr;
+    const auto inside = [&path](const QQuickItem* item) {
+        qsizetype wanted = path.size() - 2;
+        for (const QQuickItem* parent = item->parentItem(); parent && wanted >= 0;
+             parent = parent->parentItem()) {
+            if (parent->objectName() == path[wanted])
+                --wanted;
+        }
+        return wanted < 0;
+    };
     // Later items in tree order are drawn above earlier ones: the last match is the top one.
     QQuickItem* found = nullptr;
     collect(m_context.window->contentItem(), [&](QQuickItem* item) {
-        if (item->objectName() == objectName && isShown(item))
+        if (item->objectName() == path.last() && isShown(item) && inside(item))
             found = item;
     });
     return found;
@@ -416,6 +477,8 @@ void Walkthrough::saveShot(const QString& label) {
                              .arg(QString(label).replace(QLatin1Char('/'), QLatin1Char('-')));
     if (!picture.copy(pixels).save(m_pictures.filePath(file)))
         print(QStringLiteral("cannot write the picture %1").arg(m_pictures.filePath(file)));
+    m_lastShotFile = file;
+    m_lastShotOpening = false;
     m_typedSinceShot = false;
     ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
     m_shotEntry = navigator->top();
@@ -430,4 +493,5 @@ void Walkthrough::shootWhenScreenChanged() {
     pump(kSettleMs);
     top = navigator->top();
     saveShot(top ? baseName(top->component()) : QStringLiteral("empty"));
+    m_lastShotOpening = true;
 }

@@ -22,20 +22,28 @@ class OnboardingSimulator;
 
 // Drives the module through its real pages as a person would: taps and key presses on items
 // found by objectName, checks of what the screen shows and of what the host and the service
-// received. One line per step; a PNG of every page passed. A page of the flow that is not part
-// of this build (its placeholder is shown) ends the walkthrough there, successfully.
+// received. One line per step; a PNG of every page passed. A placeholder page on the way is a
+// failure: every page of the flow is part of the build.
+//
+// An item is named by its objectName; "permanentPicker/provinceBox" names the provinceBox
+// inside the item permanentPicker, for names a page uses more than once. When several visible
+// items match, the one drawn last (on top) is meant.
 //
 // The steps, one JSON object each (every waiting step takes "timeoutMs", default 15000):
 //   {"page": "EKycStepOne"}            the top page is drawn by this QML file
-//   {"tap": "submitButton"}            taps the centre of the visible item of that objectName
-//   {"tap": "captureButton", "untilPage": "..."} or "untilSee": "..."   taps again every 3 s
-//                                      until that page is on top or that text is shown
+//   {"tap": "submitButton"}            taps the centre of the visible item of that name
+//   {"tap": "captureButton", "untilPage": "..."} or "untilSee": "..." or "untilEvent": "..."
+//                                      taps again every 3 s until that page is on top, that
+//                                      text is shown or the host received that event
 //   {"type": "phoneField", "text": "0912345678"}     taps the field, then types the text
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
 //   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
 //   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
 //   {"event": "REGISTER_eKYC_ACCOUNT_INPUT"}        the host received this event
 //   {"success": ["\"leadId\""]}        the host received "success" holding these texts
+//   {"successOf": "0912345678"}        the host received "success" as {"data": text}, the text
+//                                      is the final answer as JSON and its result ("data", JSON
+//                                      text too) is what the service decided for that lead
 //   {"hostClose": "allow" | "refuse"}  the host's close dialog is shown; tap its answer
 //   {"closed": true}                   the module asked its host to close its view
 //   {"requests": "user-api/...", "count": 2}        the service got that many of this path
@@ -55,11 +63,11 @@ public:
 
     Walkthrough(Context context, QString name, nlohmann::ordered_json steps, QDir pictures);
 
-    // 0 when every step behaved as the scenario says (or the flow reached a page not built).
+    // 0 when every step behaved as the scenario says.
     int run();
 
 private:
-    enum class Outcome { Done, Failed, Stop };
+    enum class Outcome { Done, Failed };
     struct Result {
         Outcome outcome;
         QString detail;
@@ -70,6 +78,7 @@ private:
     Result tap(const QString& objectName, int timeoutMs);
     Result type(const QString& objectName, const QString& text, int timeoutMs);
     Result pressKey(const QString& name);
+    Result checkSuccessPayload(const QString& phone, int timeoutMs);
 
     // Lets the event loop run for `milliseconds` of real time; the module's clock follows.
     void pump(int milliseconds);
@@ -77,6 +86,7 @@ private:
 
     QQuickItem* findVisible(const QString& objectName) const;
     bool seesText(const QString& text) const;
+    bool hostReceived(const QString& event) const;
     void scrollIntoView(QQuickItem* item);
     // The page on top ("EKycStepOne"); for a placeholder, the page it stands in for.
     QString topPageName(bool* placeholder = nullptr) const;
@@ -95,6 +105,9 @@ private:
     int m_shots = 0;
     QPointer<ekyc::NavigatorEntry> m_shotEntry;
     int m_shotCount = -1;
+    QString m_lastShotFile;
+    // The last picture caught a screen as it changed, before it settled.
+    bool m_lastShotOpening = false;
     // Something was typed since the last picture: the filled page is pictured before a tap.
     bool m_typedSinceShot = false;
 };

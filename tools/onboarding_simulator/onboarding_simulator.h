@@ -163,6 +163,8 @@ public:
     QString createLead(const LeadPreset& preset); // an OTP-confirmed lead; returns its token
     bool setLeadState(const QString& phone, const QString& lastStep, const QString& type);
     QString leadLastStep(const QString& phone) const;
+    // The result of the lead's confirmed final OTP (the answer's "data"); null before it.
+    nlohmann::ordered_json finalResult(const QString& phone) const;
 
     const QList<ReceivedRequest>& requests() const { return m_requests; }
     const QList<ReceivedUpload>& uploads() const { return m_uploads; }

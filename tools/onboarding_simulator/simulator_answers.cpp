@@ -429,6 +429,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
         data["cardName"] = text(field(s, "cardRegister"));
         data["addressBranch"] = text(field(s, "receiveCardBranchAddress"));
         data["addressReceiveCard"] = atHome ? text(field(s, "receiveAtHomeDetail")) : std::string();
+        lead.finalResult = data;
         lead.finalSession.clear();
         lead.lastStep = QStringLiteral("5-0");
         result.json = success(route, data);

@@ -27,6 +27,7 @@ struct OnboardingSimulator::Lead {
     QString onlineFee = QStringLiteral("0");
     Json personal = Json::object(); // last step-4.1 request
     Json services = Json::object(); // last step-4.2 request
+    Json finalResult;               // the result of the confirmed final OTP
 };
 
 struct OnboardingSimulator::Answer {
