@@ -152,9 +152,28 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     }
     if (step.contains("item")) {
         const QString name = text(step.at("item"));
-        if (waitFor([&] { return findVisible(name) != nullptr; }, timeoutMs))
+        const QString wanted = step.contains("text") ? text(step.at("text")) : QString();
+        const auto shown = [&] {
+            const QQuickItem* item = findVisible(name);
+            return item && (wanted.isEmpty() || item->property("text").toString().contains(wanted));
+        };
+        if (waitFor(shown, timeoutMs))
             return {Outcome::Done, {}};
-        return {Outcome::Failed, QStringLiteral("no visible item \"%1\"").arg(name)};
+        const QQuickItem* item = findVisible(name);
+        return {
+            Outcome::Failed,
+            item
+                ? QStringLiteral("\"%1\" shows \"%2\"").arg(name, item->property("text").toString())
+                : QStringLiteral("no visible item \"%1\"").arg(name)};
+    }
+    if (step.contains("scroll")) {
+        // Brings an item to the middle of the screen, as a person does before opening a list.
+        const QString name = text(step.at("scroll"));
+        QQuickItem* item = nullptr;
+        if (!waitFor([&] { return (item = findVisible(name)) != nullptr; }, timeoutMs))
+            return {Outcome::Failed, QStringLiteral("no visible item \"%1\"").arg(name)};
+        scrollIntoView(item, true);
+        return {Outcome::Done, {}};
     }
     if (step.contains("gone")) {
         const QString name = text(step.at("gone"));
@@ -231,6 +250,8 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         pump(kSettleMs);
         return {Outcome::Done, {}};
     }
+    if (step.contains("note"))
+        return {Outcome::Done, {}};
     if (step.contains("shot")) {
         saveShot(text(step.at("shot")));
         return {Outcome::Done, {}};
@@ -302,6 +323,8 @@ Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs) {
         return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to tap").arg(objectName)};
     scrollIntoView(item);
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    if (!screenRect().contains(at))
+        return {Outcome::Failed, QStringLiteral("\"%1\" lies off the screen").arg(objectName)};
     QTest::mouseClick(m_context.window, Qt::LeftButton, {}, at);
     pump(50);
     return {Outcome::Done, {}};
@@ -406,12 +429,15 @@ bool Walkthrough::seesText(const QString& wanted) const {
     return seen;
 }
 
-void Walkthrough::scrollIntoView(QQuickItem* item) {
+QRectF Walkthrough::screenRect() const {
+    return m_context.screen->mapRectToScene(
+        QRectF(0, 0, m_context.screen->width(), m_context.screen->height()));
+}
+
+void Walkthrough::scrollIntoView(QQuickItem* item, bool toMiddle) {
     // A person scrolls a long page to reach what lies below its fold.
     const QRectF inScene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const QRectF screen = m_context.screen->mapRectToScene(
-        QRectF(0, 0, m_context.screen->width(), m_context.screen->height()));
-    if (screen.contains(inScene.center()))
+    if (!toMiddle && screenRect().contains(inScene.center()))
         return;
     for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
         if (!parent->inherits("QQuickFlickable"))

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QPointer>
+#include <QRectF>
 #include <QString>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +40,8 @@ class OnboardingSimulator;
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
 //   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
 //   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
+//   {"item": "purposeDropDown/dropDownValue", "text": "Nhận lương"}   ... and its text holds this
+//   {"scroll": "purposeDropDown"}      scrolls the page until that item is in the screen's middle
 //   {"event": "REGISTER_eKYC_ACCOUNT_INPUT"}        the host received this event
 //   {"success": ["\"leadId\""]}        the host received "success" holding these texts
 //   {"successOf": "0912345678"}        the host received "success" as {"data": text}, the text
@@ -50,6 +53,7 @@ class OnboardingSimulator;
 //   {"lastStep": "0912345678", "is": "3-3"}         the service's step code of that lead
 //   {"advance": 7000}                  moves the module's clock on (countdowns)
 //   {"shot": "name"}                   saves a PNG of the screen now
+//   {"note": "text"}                   prints the text: a remark in the scenario's story
 class Walkthrough {
 public:
     struct Context {
@@ -87,7 +91,9 @@ private:
     QQuickItem* findVisible(const QString& objectName) const;
     bool seesText(const QString& text) const;
     bool hostReceived(const QString& event) const;
-    void scrollIntoView(QQuickItem* item);
+    // Scrolls the page under `item` until the item is on the screen (or in its middle).
+    void scrollIntoView(QQuickItem* item, bool toMiddle = false);
+    QRectF screenRect() const;
     // The page on top ("EKycStepOne"); for a placeholder, the page it stands in for.
     QString topPageName(bool* placeholder = nullptr) const;
     QString describeScreen() const;
