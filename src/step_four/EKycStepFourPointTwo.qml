@@ -22,10 +22,6 @@ EKycPage {
         return page.ready ? (page.notifier.fourPointTwoValue(field) || "") : ""
     }
 
-    readonly property var yesNo: [{index: 0, name: "Có", tag: "true"}, {index: 1, name: "Không", tag: "false"}]
-    readonly property var delivery: [{index: 0, name: "Tại địa chỉ hiện tại", tag: "current_address"},
-                                     {index: 1, name: "Tại chi nhánh", tag: "branch"}]
-
     component Gap: Item { property real size: 16; width: 1; height: size }
     component Plain: EKycMediumText { width: parent ? parent.width : implicitWidth; wrapMode: Text.Wrap }
     component ErrorLine: Text {
@@ -33,76 +29,6 @@ EKycPage {
         font.family: Theme.fontMedium
         font.pixelSize: 12
         wrapMode: Text.Wrap
-    }
-    component TitleWithIcon: Row {
-        property string icon
-        property string title
-        property string subTitle: ""
-        spacing: 8
-        Image {
-            anchors.verticalCenter: parent.verticalCenter
-            width: 16; height: 16; fillMode: Image.PreserveAspectFit
-            source: Theme.image(icon)
-        }
-        EKycMediumText { anchors.verticalCenter: parent.verticalCenter; text: title }
-        EKycMediumText {
-            anchors.verticalCenter: parent.verticalCenter
-            text: subTitle; visible: subTitle !== ""; fontStyle: EKycMediumText.Italic
-        }
-    }
-    component TitleContent: Row {
-        property string title
-        property string content
-        property bool isRequired: false
-        property bool hideDot: false
-        spacing: 0
-        Text { text: "•"; visible: !hideDot; font.bold: true; font.pixelSize: 14; color: Theme.textMedium }
-        Item { width: hideDot ? 0 : 8; height: 1 }
-        EKycMediumText { text: title }
-        Text { text: " (*)"; visible: isRequired; color: "#fff44336"; font.pixelSize: 12 }
-        Item { width: 4; height: 1 }
-        EKycMediumText { text: content; fontWeight: Font.Bold }
-    }
-    component Choices: Row {
-        id: choices
-        property var items: []
-        property int selectedIndex: -1
-        property string name: ""
-        signal picked(int index)
-        spacing: 20
-        Repeater {
-            model: choices.items
-            delegate: Rectangle {
-                required property var modelData
-                readonly property bool checked: modelData.index === choices.selectedIndex
-                objectName: choices.name + "_" + modelData.index
-                width: label.implicitWidth + 18 + 8 + 26
-                height: 48
-                radius: 4
-                color: checked ? Theme.white : Theme.transparent
-                border.width: 1
-                border.color: checked ? Theme.themeColor : "#ffdfe6e8"
-                Row {
-                    anchors.centerIn: parent
-                    spacing: 8
-                    Image {
-                        width: 18; height: 18
-                        source: parent.parent.checked ? Theme.image("assets/images/ic_checked.png") : ""
-                    }
-                    Text {
-                        id: label
-                        text: modelData.name
-                        font.family: Theme.fontMedium
-                        font.pixelSize: 14
-                        color: parent.parent.checked ? Theme.themeColor : Theme.textDark
-                    }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: { choices.selectedIndex = modelData.index; choices.picked(modelData.index) }
-                }
-            }
-        }
     }
 
     Item {
@@ -124,6 +50,7 @@ EKycPage {
 
     Flickable {
         id: flick
+        objectName: "stepFourPointTwoScroll"
         anchors.top: appBar.bottom
         anchors.bottom: parent.bottom
         width: parent.width
@@ -136,21 +63,21 @@ EKycPage {
             width: page.width - 32
 
             Gap { size: 24 }
-            TitleWithIcon { icon: "assets/images/ic_point.png"; title: "TÀI KHOẢN THANH TOÁN" }
+            EKycStepFourTitleWithPointer { title: "TÀI KHOẢN THANH TOÁN" }
             Gap {}
-            TitleContent { title: "Số tài khoản:"; content: page.store ? page.store.accountText : "" }
+            EKycStepFourTitleContentWithDot { title: "Số tài khoản:"; content: page.store ? page.store.accountText : "" }
             Gap {}
-            TitleContent {
+            EKycStepFourTitleContentWithDot {
                 visible: page.ready
                 title: "Phí mở tài khoản số đẹp:\n(đã bao gồm VAT)"
                 content: page.store ? page.store.feeText : ""
             }
             Gap { visible: page.ready }
-            TitleContent { title: "Phí duy trì tài khoản:"; content: "Miễn phí trong năm đầu tiên" }
+            EKycStepFourTitleContentWithDot { title: "Phí duy trì tài khoản:"; content: "Miễn phí trong năm đầu tiên" }
             Gap { size: 24 }
             Item {
                 width: parent.width; height: 29
-                TitleWithIcon { anchors.verticalCenter: parent.verticalCenter; icon: "assets/images/ic_point.png"; title: "NGÂN HÀNG SỐ TALVIK QEL" }
+                EKycStepFourTitleWithPointer { anchors.verticalCenter: parent.verticalCenter; title: "NGÂN HÀNG SỐ TALVIK QEL" }
                 Rectangle {
                     objectName: "detailButton"
                     anchors.right: parent.right
@@ -166,7 +93,7 @@ EKycPage {
             Gap { visible: page.store && page.store.isShowDetail }
             DetailTalvikQel { visible: page.store && page.store.isShowDetail; width: parent.width }
             Gap {}
-            TitleContent { title: "Tên đăng nhập Talvik Qel"; content: "" }
+            EKycStepFourTitleContentWithDot { title: "Tên đăng nhập Talvik Qel"; content: "" }
             Gap { size: 8 }
             EKycEditText {
                 objectName: "userNameField"
@@ -181,11 +108,11 @@ EKycPage {
                 onEditTextLostFocus: page.notifier.validateUsernameQel()
             }
             Gap {}
-            TitleContent { title: "Phương thức nhập OTP"; content: "Smart OTP" }
+            EKycStepFourTitleContentWithDot { title: "Phương thức nhập OTP"; content: "Smart OTP" }
             Gap {}
-            TitleContent { title: "Gói dịch vụ"; content: "eKYC" }
+            EKycStepFourTitleContentWithDot { title: "Gói dịch vụ"; content: "eKYC" }
             Gap {}
-            TitleContent { title: "Email đăng ký dịch vụ"; content: ""; isRequired: true }
+            EKycStepFourTitleContentWithDot { title: "Email đăng ký dịch vụ"; content: ""; isRequired: true }
             Gap { size: 8 }
             EKycEditText {
                 objectName: "emailField"
@@ -201,20 +128,22 @@ EKycPage {
             Gap { size: 24 }
 
             // The card.
-            TitleWithIcon { icon: "assets/images/ic_point.png"; title: "THẺ RÚT TIỀN VÀ THANH TOÁN QUỐC TẾ" }
+            EKycStepFourTitleWithPointer { title: "THẺ RÚT TIỀN VÀ THANH TOÁN QUỐC TẾ" }
             Gap {}
             Plain { text: "Tôi muốn mở thẻ rút tiền và thanh toán" }
             Gap {}
-            Choices {
-                name: "openCard"
-                items: page.yesNo
+            EKycCheckedButtons {
+                objectName: "openCardRow"
+                width: parent.width
+                buttonName: "openCard_"
+                items: page.store ? page.store.yesNoItems : []
                 selectedIndex: page.notifier.openPrimeCard
-                onPicked: index => page.store.onCardChoice(index)
+                onChanged: m => page.store.onCardChoice(m.index)
             }
             Gap { size: 8 }
             ErrorLine { objectName: "cardError"; width: parent.width; text: page.notifier.errCardRegister }
             Gap { visible: page.notifier.openPrimeCard === 0 }
-            TitleContent {
+            EKycStepFourTitleContentWithDot {
                 visible: page.notifier.openPrimeCard === 0
                 hideDot: true; title: "Tên in trên thẻ:"; content: page.store ? page.store.nameInCard : ""
             }
@@ -250,23 +179,34 @@ EKycPage {
             Column {
                 width: parent.width
                 visible: page.notifier.openPrimeCard === 0
-                TitleWithIcon { icon: "assets/images/ic_home.png"; title: "Lựa chọn địa chỉ nhận thẻ"; subTitle: " (Miễn phí vận chuyển)" }
+                EKycStepFourTitleWithHouse { title: "Lựa chọn địa chỉ nhận thẻ"; subTitle: " (Miễn phí vận chuyển)" }
                 Gap {}
                 Plain { text: "Tôi muốn nhận thẻ tại" }
                 Gap {}
-                Choices {
-                    name: "delivery"
-                    items: page.delivery
+                EKycCheckedButtons {
+                    objectName: "deliveryRow"
+                    width: parent.width
+                    buttonName: "delivery_"
+                    items: page.store ? page.store.deliveryItems : []
                     selectedIndex: page.notifier.receiveCardAt
-                    onPicked: index => page.store.onDeliveryChoice(index)
+                    onChanged: m => page.store.onDeliveryChoice(m.index)
                 }
                 Gap {}
-                Item { objectName: "homeAddressPicker"; width: parent.width; height: 1; visible: page.notifier.receiveCardAt === 0 }
-                Item { objectName: "deliveryBranchPicker"; width: parent.width; height: 1; visible: page.notifier.receiveCardAt === 1 }
+                Loader {
+                    width: parent.width
+                    active: page.notifier.receiveCardAt === 0
+                    sourceComponent: page.ready ? homeAddressPicker : homeAddressLoading
+                }
+                Loader {
+                    width: parent.width
+                    active: page.notifier.receiveCardAt === 1 && page.ready
+                    sourceComponent: branchPicker
+                    onLoaded: item.namePrefix = "deliveryBranch"
+                }
                 Gap { visible: page.notifier.receiveCardAt === 0 }
-                TitleWithIcon {
+                EKycStepFourTitleWithHouse {
                     visible: page.notifier.receiveCardAt === 0 && page.ready
-                    icon: "assets/images/ic_home.png"; title: "Lựa chọn chi nhánh thuận tiện giao dịch"
+                    title: "Lựa chọn chi nhánh thuận tiện giao dịch"
                 }
                 Gap { visible: page.notifier.receiveCardAt === 0 }
             }
@@ -274,14 +214,20 @@ EKycPage {
                 width: parent.width
                 visible: page.notifier.openPrimeCard !== 0
                 Gap {}
-                TitleWithIcon { icon: "assets/images/ic_home.png"; title: "Lựa chọn chi nhánh thuận tiện giao dịch" }
+                EKycStepFourTitleWithHouse { title: "Lựa chọn chi nhánh thuận tiện giao dịch" }
                 Gap {}
             }
-            Item { objectName: "transactionBranchPicker"; width: parent.width; height: 1 }
+            // The branch for transactions: one picker for both places it is shown in.
+            Loader {
+                width: parent.width
+                active: page.ready && (page.notifier.openPrimeCard !== 0 || page.notifier.receiveCardAt === 0)
+                sourceComponent: branchPicker
+                onLoaded: item.namePrefix = "transactionBranch"
+            }
 
             // The referral code.
             Gap { visible: page.notifier.openPrimeCard !== -1 }
-            TitleWithIcon { icon: "assets/images/ic_person.png"; title: "NGƯỜI GIỚI THIỆU" }
+            EKycStepFourTitleWithPerson {}
             Gap { size: 8 }
             EKycEditText {
                 objectName: "referralField"
@@ -309,6 +255,47 @@ EKycPage {
                 onPressed: page.store.onSubmit()
             }
             Gap { size: 24 }
+        }
+    }
+
+    Component {
+        id: homeAddressLoading
+        EKycChooseAddressLoading {}
+    }
+    Component {
+        id: homeAddressPicker
+        EKycChooseAddress {
+            objectName: "homeAddressPicker"
+            namePrefix: "home"
+            provinces: page.store.addressProvinces
+            provinceCode: page.request("receiveAtHomeProvinceCode")
+            districtCode: page.request("receiveAtHomeDistrictCode")
+            wardCode: page.request("receiveAtHomeWardsCode")
+            address: page.request("receiveAtHomeDetail")
+            isProvinceError: page.notifier.isReceiveAtCurrentAddressProvinceError
+            isDistrictError: page.notifier.isReceiveAtCurrentAddressDistrictError
+            isWardError: page.notifier.isReceiveAtCurrentAddressWardError
+            isAddressError: page.notifier.isReceiveAtCurrentAddressAddressError
+            onProvinceChanged: item => page.store.pickHomeProvince(item)
+            onDistrictChanged: item => page.store.pickHomeDistrict(item)
+            onWardChanged: item => page.store.pickHomeWard(item)
+            onAddressEdited: text => page.store.editHomeAddress(text)
+            onAddressFocusLost: page.store.leaveHomeAddress()
+        }
+    }
+    // The delivery branch and the transaction branch write the same request fields.
+    Component {
+        id: branchPicker
+        EKycChooseBranch {
+            objectName: namePrefix === "" ? "branchPicker" : namePrefix + "Picker"
+            provinces: page.store.branchProvinces
+            provinceCode: page.request("receiveCardBranchProvinceCode")
+            districtCode: page.request("receiveCardBranchDistrictCode")
+            branchCode: page.request("receiveCardBranchCode")
+            isBranchError: page.notifier.errorReceiveCardBrannchCode
+            onProvinceChanged: item => page.store.pickBranchProvince(item)
+            onDistrictChanged: item => page.store.pickBranchDistrict(item)
+            onBranchChanged: (item, address, name) => page.store.pickBranch(item, address, name)
         }
     }
 }

@@ -185,6 +185,11 @@ public:
     // Reads the lead record and both province lists into a fresh request; never fails, and
     // sets isFourPointTwoLoaded only when all three arrived.
     QCoro::Task<> loadLeadInfo42();
+    // Shows step 4.2 as a load with these answers would (the page shots draw it offline).
+    void presetFourPointTwo(const LeadInfoResponseModel& lead,
+                            const QList<ProvinceInfos>& provinces,
+                            const QList<ProvinceInfos>& provincesHasBranch,
+                            const QList<EKycCard>& cards);
     // The offered card products; the lead's product stays chosen when it is offered, else the
     // first offer is, whichever of the two answers comes first.
     QCoro::Task<> getListCards();
@@ -222,6 +227,9 @@ private:
     void preselectCard();
     // The lead record and the request preset from it, quietly.
     void applyLeadInfo41(const LeadInfoResponseModel41& answer);
+    // The step-4.2 lead record, the fresh request preset from it and the choices, quietly
+    // (only the user-name switch notifies).
+    void applyLeadInfo42(LeadInfoResponseModel answer);
 
     bool m_errorGender = false;
     int m_receiveCardAt = 0;

@@ -116,6 +116,72 @@ void EKycStepFourNotifier::openFourPointTwo() {
     getListCards();
 }
 
+void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
+    m_leadInfoResponseModel = std::move(answer);
+    const LeadInfoResponseModel::Data& data = m_leadInfoResponseModel.data;
+
+    m_receiveCardAt = data.isReceiveAtHome == std::optional<bool>(false) ? 1 : 0;
+    // "19655" is the partner channel's code: the introducer is the referrer to show.
+    const QString referral =
+        data.daoCode == QLatin1String("19655") ? data.introducer : data.daoCode;
+    const QString userName = data.isDAXUserNamelExist ? data.userNameRegisterQel : data.phone;
+
+    FourPointTwoRequestModel request;
+    request.answerQuestion = data.answerQuestion;
+    request.cardRegister = data.cardRegister;
+    request.email = data.email;
+    request.emailRegisterQel = data.emailRegisterQel;
+    request.isReceiveAtHome = data.isReceiveAtHome;
+    request.isRegisterCard = data.isRegisterCard;
+    request.isRegisterCardVirtual = data.isRegisterCardVirtual;
+    request.secretQuestion = data.secretQuestion;
+    request.receiveCardBranchCode = data.receiveCardBranchCode;
+    request.receiveCardBranchAddress = data.receiveCardBranchAddress;
+    request.receiveCardBranchProvince = data.receiveCardBranchProvince;
+    request.receiveCardBranchProvinceCode = data.receiveCardBranchProvinceCode;
+    request.receiveCardBranchDistrict = data.receiveCardBranchDistrict;
+    request.receiveCardBranchDistrictCode = data.receiveCardBranchDistrictCode;
+    request.receiveCardBranchName = data.receiveCardBranchName;
+    request.daoCode = referral;
+    request.userNameRegisterQel = userName;
+    if (data.isUseCurAddress) {
+        request.receiveAtHomeDetail = data.residentialAddress;
+        request.receiveAtHomeDistrict = data.residentialDistrict;
+        request.receiveAtHomeDistrictCode = data.residentialDistrictCode;
+        request.receiveAtHomeProvince = data.residentialProvince;
+        request.receiveAtHomeProvinceCode = data.residentialProvinceCode;
+        request.receiveAtHomeWards = data.residentialWard;
+        request.receiveAtHomeWardsCode = data.residentialWardCode;
+    } else {
+        request.receiveAtHomeDetail = data.currentAddress;
+        request.receiveAtHomeDistrict = data.currentDistrict;
+        request.receiveAtHomeDistrictCode = data.currentDistrictCode;
+        request.receiveAtHomeProvince = data.currentProvince;
+        request.receiveAtHomeProvinceCode = data.currentProvinceCode;
+        request.receiveAtHomeWards = data.currentWard;
+        request.receiveAtHomeWardsCode = data.currentWardCode;
+    }
+    m_fourPointTwoRequestModel = std::move(request);
+    preselectCard();
+
+    setShouldEnableUserNameRegisterQel(data.isDAXUserNamelExist);
+    m_daoNumber = referral;
+    m_openPrimeCard = choiceOf(data.isRegisterCard);
+    m_openVirtualCard = choiceOf(data.isRegisterCardVirtual);
+}
+
+void EKycStepFourNotifier::presetFourPointTwo(const LeadInfoResponseModel& lead,
+                                              const QList<ProvinceInfos>& provinces,
+                                              const QList<ProvinceInfos>& provincesHasBranch,
+                                              const QList<EKycCard>& cards) {
+    m_cards = cards;
+    applyLeadInfo42(lead);
+    m_provinceInfos = provinces;
+    m_provinceInfosHasBrannch = provincesHasBranch;
+    m_isFourPointTwoLoaded = true;
+    notify();
+}
+
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
     m_isFourPointTwoLoaded = false;
     QPointer<EKycStepFourNotifier> self = this;
@@ -124,57 +190,7 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
         LeadInfoResponseModel lead = co_await std::move(leadCall);
         if (!self)
             co_return;
-        m_leadInfoResponseModel = std::move(lead);
-        const LeadInfoResponseModel::Data& data = m_leadInfoResponseModel.data;
-
-        m_receiveCardAt = data.isReceiveAtHome == std::optional<bool>(false) ? 1 : 0;
-        // "19655" is the partner channel's code: the introducer is the referrer to show.
-        const QString referral =
-            data.daoCode == QLatin1String("19655") ? data.introducer : data.daoCode;
-        const QString userName = data.isDAXUserNamelExist ? data.userNameRegisterQel : data.phone;
-
-        FourPointTwoRequestModel request;
-        request.answerQuestion = data.answerQuestion;
-        request.cardRegister = data.cardRegister;
-        request.email = data.email;
-        request.emailRegisterQel = data.emailRegisterQel;
-        request.isReceiveAtHome = data.isReceiveAtHome;
-        request.isRegisterCard = data.isRegisterCard;
-        request.isRegisterCardVirtual = data.isRegisterCardVirtual;
-        request.secretQuestion = data.secretQuestion;
-        request.receiveCardBranchCode = data.receiveCardBranchCode;
-        request.receiveCardBranchAddress = data.receiveCardBranchAddress;
-        request.receiveCardBranchProvince = data.receiveCardBranchProvince;
-        request.receiveCardBranchProvinceCode = data.receiveCardBranchProvinceCode;
-        request.receiveCardBranchDistrict = data.receiveCardBranchDistrict;
-        request.receiveCardBranchDistrictCode = data.receiveCardBranchDistrictCode;
-        request.receiveCardBranchName = data.receiveCardBranchName;
-        request.daoCode = referral;
-        request.userNameRegisterQel = userName;
-        if (data.isUseCurAddress) {
-            request.receiveAtHomeDetail = data.residentialAddress;
-            request.receiveAtHomeDistrict = data.residentialDistrict;
-            request.receiveAtHomeDistrictCode = data.residentialDistrictCode;
-            request.receiveAtHomeProvince = data.residentialProvince;
-            request.receiveAtHomeProvinceCode = data.residentialProvinceCode;
-            request.receiveAtHomeWards = data.residentialWard;
-            request.receiveAtHomeWardsCode = data.residentialWardCode;
-        } else {
-            request.receiveAtHomeDetail = data.currentAddress;
-            request.receiveAtHomeDistrict = data.currentDistrict;
-            request.receiveAtHomeDistrictCode = data.currentDistrictCode;
-            request.receiveAtHomeProvince = data.currentProvince;
-            request.receiveAtHomeProvinceCode = data.currentProvinceCode;
-            request.receiveAtHomeWards = data.currentWard;
-            request.receiveAtHomeWardsCode = data.currentWardCode;
-        }
-        m_fourPointTwoRequestModel = std::move(request);
-        preselectCard();
-
-        setShouldEnableUserNameRegisterQel(data.isDAXUserNamelExist);
-        m_daoNumber = referral;
-        m_openPrimeCard = choiceOf(data.isRegisterCard);
-        m_openVirtualCard = choiceOf(data.isRegisterCardVirtual);
+        applyLeadInfo42(std::move(lead));
 
         QCoro::Task<ProvinceResponseModel> withoutCall = StepFourApi().getProvinceNotHasBranch();
         ProvinceResponseModel without = co_await std::move(withoutCall);

@@ -6,14 +6,40 @@
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
 #include "platform/loading_overlay.h"
+#include "step_four/components/choose_address/ekyc_province_picker.h"
 #include "step_four/ekyc_step_four_notifier.h"
 
 #include <QLocale>
 #include <QVariantMap>
 
+#include <array>
 #include <cmath>
 
 namespace ekyc {
+
+namespace {
+
+using Request = FourPointTwoRequestModel;
+
+// The code and name of each level of the home-delivery address: province, district, ward.
+struct HomeLevel {
+    QString Request::*code;
+    QString Request::*name;
+};
+const std::array<HomeLevel, 3> kHomeLevels{
+    {{&Request::receiveAtHomeProvinceCode, &Request::receiveAtHomeProvince},
+     {&Request::receiveAtHomeDistrictCode, &Request::receiveAtHomeDistrict},
+     {&Request::receiveAtHomeWardsCode, &Request::receiveAtHomeWards}}};
+
+void writeHomeLevel(Request& request, std::size_t level, const EKycSearchableListModel& item) {
+    for (std::size_t i = level; i < kHomeLevels.size(); ++i) {
+        const bool picked = i == level;
+        request.*kHomeLevels[i].code = picked ? item.code : QString();
+        request.*kHomeLevels[i].name = picked ? item.name : QString();
+    }
+}
+
+} // namespace
 
 EKycStepFourPointTwoStore::EKycStepFourPointTwoStore(QObject* parent)
     : QObject(parent) {
@@ -22,8 +48,15 @@ EKycStepFourPointTwoStore::EKycStepFourPointTwoStore(QObject* parent)
     m_isBaseUrlLoaded = true;
     connect(state(), &EKycStepFourNotifier::changed, this, [this] {
         syncOverlay();
+        // The trees are handed to the pickers once per load, not on every change. A picker made
+        // by the same notification reads them directly from the state.
+        if (m_provincesReady != state()->isFourPointTwoLoaded()) {
+            m_provincesReady = state()->isFourPointTwoLoaded();
+            emit provincesChanged();
+        }
         emit changed();
     });
+    m_provincesReady = state()->isFourPointTwoLoaded();
 }
 
 void EKycStepFourPointTwoStore::syncOverlay() {
@@ -59,6 +92,32 @@ QString EKycStepFourPointTwoStore::formatFee(const QString& amount, const QStrin
                        .toString(static_cast<qlonglong>(std::nearbyint(value)));
     text.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(' '));
     return text + QLatin1Char(' ') + currency;
+}
+
+const QList<EKycCheckedButtonModel>& EKycStepFourPointTwoStore::yesNo() {
+    static const QList<EKycCheckedButtonModel> items{
+        {0, QStringLiteral("Có"), QStringLiteral("true")},
+        {1, QStringLiteral("Không"), QStringLiteral("false")}};
+    return items;
+}
+
+const QList<EKycCheckedButtonModel>& EKycStepFourPointTwoStore::deliveryPlaces() {
+    static const QList<EKycCheckedButtonModel> items{
+        {0, QStringLiteral("Tại địa chỉ hiện tại"), QStringLiteral("current_address")},
+        {1, QStringLiteral("Tại chi nhánh"), QStringLiteral("branch")}};
+    return items;
+}
+
+QVariant EKycStepFourPointTwoStore::addressProvinces() const {
+    const EKycStepFourNotifier* s = state();
+    return provinceTreeToVariant(s->isFourPointTwoLoaded() ? s->provinceInfos()
+                                                           : QList<ProvinceInfos>{});
+}
+
+QVariant EKycStepFourPointTwoStore::branchProvinces() const {
+    const EKycStepFourNotifier* s = state();
+    return provinceTreeToVariant(s->isFourPointTwoLoaded() ? s->provinceInfosHasBrannch()
+                                                           : QList<ProvinceInfos>{});
 }
 
 QString EKycStepFourPointTwoStore::accountText() const {
@@ -139,6 +198,60 @@ void EKycStepFourPointTwoStore::onDeliveryChoice(int index) {
 
 void EKycStepFourPointTwoStore::onCardTapped(const QString& cardType) {
     state()->fourPointTwoRequestModel().cardRegister = cardType;
+}
+
+void EKycStepFourPointTwoStore::pickHomeProvince(const EKycSearchableListModel& item) {
+    writeHomeLevel(state()->fourPointTwoRequestModel(), 0, item);
+    state()->setIsReceiveAtCurrentAddressProvinceError();
+}
+
+void EKycStepFourPointTwoStore::pickHomeDistrict(const EKycSearchableListModel& item) {
+    writeHomeLevel(state()->fourPointTwoRequestModel(), 1, item);
+    state()->setIsReceiveAtCurrentAddressDistrictError();
+}
+
+void EKycStepFourPointTwoStore::pickHomeWard(const EKycSearchableListModel& item) {
+    writeHomeLevel(state()->fourPointTwoRequestModel(), 2, item);
+    state()->setIsReceiveAtCurrentAddressWardError();
+}
+
+void EKycStepFourPointTwoStore::editHomeAddress(const QString& text) {
+    state()->fourPointTwoRequestModel().receiveAtHomeDetail = text;
+}
+
+void EKycStepFourPointTwoStore::leaveHomeAddress() {
+    EKycStepFourNotifier* s = state();
+    s->setIsReceiveAtCurrentAddressAddressError(
+        s->fourPointTwoRequestModel().receiveAtHomeDetail.isEmpty());
+}
+
+void EKycStepFourPointTwoStore::pickBranchProvince(const EKycSearchableListModel& item) {
+    Request& request = state()->fourPointTwoRequestModel();
+    request.receiveCardBranchProvince = item.name;
+    request.receiveCardBranchProvinceCode = item.code;
+    request.receiveCardBranchDistrict.clear();
+    request.receiveCardBranchDistrictCode.clear();
+    request.receiveCardBranchCode.clear();
+    request.receiveCardBranchAddress.clear();
+    request.receiveCardBranchName.clear();
+}
+
+void EKycStepFourPointTwoStore::pickBranchDistrict(const EKycSearchableListModel& item) {
+    Request& request = state()->fourPointTwoRequestModel();
+    request.receiveCardBranchDistrict = item.name;
+    request.receiveCardBranchDistrictCode = item.code;
+    request.receiveCardBranchCode.clear();
+    request.receiveCardBranchAddress.clear();
+    request.receiveCardBranchName.clear();
+}
+
+void EKycStepFourPointTwoStore::pickBranch(const EKycSearchableListModel& item,
+                                           const QString& address, const QString& name) {
+    Request& request = state()->fourPointTwoRequestModel();
+    request.receiveCardBranchCode = item.code;
+    request.receiveCardBranchAddress = address;
+    request.receiveCardBranchName = name;
+    state()->setErrorReceiveCardBrannchCode();
 }
 
 void EKycStepFourPointTwoStore::onSubmit() {

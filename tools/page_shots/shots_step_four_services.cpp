@@ -1,13 +1,88 @@
 #include "page_shots.h"
 
+#include "apis/api_helper.h"
 #include "main/app_scope.h"
 #include "step_four/ekyc_step_four_confirm_state.h"
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
 #include "success/ekyc_success_state.h"
 
+#include <QColor>
+#include <QImage>
+#include <QQuickItem>
+
+namespace {
+
+using ekyc::shots::ShotContext;
+
+// Hà Nội with one district, one ward and one branch: enough for both pickers.
+QList<ekyc::ProvinceInfos> hanoi() {
+    ekyc::BranchInfos branch;
+    branch.branchName = QStringLiteral("Chi nhánh Hoàn Kiếm");
+    branch.branchCode = QStringLiteral("VN0010002");
+    branch.branchAddress = QStringLiteral("25 Phố Lý Thường Kiệt, Hoàn Kiếm, Hà Nội");
+    ekyc::WardsInfos ward;
+    ward.wardName = QStringLiteral("Phường Hàng Bạc");
+    ward.wardCode = QStringLiteral("00037");
+    ekyc::DistrictsInfos district;
+    district.districtName = QStringLiteral("Quận Hoàn Kiếm");
+    district.districtCode = QStringLiteral("002");
+    district.wardsInfos = {ward};
+    district.branchInfos = {branch};
+    ekyc::ProvinceInfos province;
+    province.provinceName = QStringLiteral("Thành phố Hà Nội");
+    province.provinceCode = QStringLiteral("01");
+    province.districtsInfos = {district};
+    province.branchInfos = {branch};
+    return {province};
+}
+
+// Step 4.2 loaded offline: a card wanted, delivered at home (0) or at a branch (1), the home
+// address and the branch already chosen, scrolled to the delivery choice.
+void servicesWithDelivery(ShotContext& c, int receiveCardAt) {
+    ekyc::LeadInfoResponseModel lead;
+    auto& d = lead.data;
+    d.phone = QStringLiteral("0912345678");
+    d.nameInCard = QStringLiteral("NGUYEN VAN AN");
+    d.email = QStringLiteral("an.nguyen@mail.vn");
+    d.isRegisterCard = true;
+    d.isRegisterCardVirtual = false;
+    d.isReceiveAtHome = receiveCardAt == 0;
+    d.isUseCurAddress = true;
+    d.residentialProvince = QStringLiteral("Thành phố Hà Nội");
+    d.residentialProvinceCode = QStringLiteral("01");
+    d.residentialDistrict = QStringLiteral("Quận Hoàn Kiếm");
+    d.residentialDistrictCode = QStringLiteral("002");
+    d.residentialWard = QStringLiteral("Phường Hàng Bạc");
+    d.residentialWardCode = QStringLiteral("00037");
+    d.residentialAddress = QStringLiteral("12 Phố Hàng Bạc");
+    d.receiveCardBranchProvinceCode = QStringLiteral("01");
+    d.receiveCardBranchDistrictCode = QStringLiteral("002");
+    d.receiveCardBranchCode = QStringLiteral("VN0010002");
+    ekyc::EKycCard card;
+    card.cardType = QStringLiteral("DEBIT_CLASSIC");
+    card.title = QStringLiteral("Thẻ ghi nợ Classic");
+    card.urlImg = QStringLiteral("classic.png");
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0x0b, 0x7a, 0x4b));
+    c.servePng(ekyc::ApiHelper().getUrl() + ekyc::EKycStepFourPointTwoStore::kCardImagePath +
+                   card.urlImg,
+               picture);
+    ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>()->presetFourPointTwo(
+        lead, hanoi(), hanoi(), {card});
+    c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
+}
+
+void scrollToDelivery(ShotContext&, QQuickItem* root) {
+    QQuickItem* scroll = ShotContext::find(root, "stepFourPointTwoScroll");
+    QQuickItem* row = ShotContext::find(root, "deliveryRow");
+    if (scroll && row)
+        scroll->setProperty("contentY", row->mapToItem(scroll, QPointF()).y() - 120);
+}
+
+} // namespace
+
 EKYC_PAGE_SHOTS(step_four_services) {
-    using ekyc::shots::ShotContext;
     // Without a service the lead never arrives: the page as it looks while loading, and the
     // checks' texts on the same page.
     shots.add("EKycStepFourPointTwo/loading", "", {}, [](ShotContext& c) {
@@ -21,6 +96,12 @@ EKYC_PAGE_SHOTS(step_four_services) {
         state->validateFourPointTwo();
         c.advance(3000);
     });
+    shots.add(
+        "EKycStepFourPointTwo/home-delivery", "", {},
+        [](ShotContext& c) { servicesWithDelivery(c, 0); }, scrollToDelivery);
+    shots.add(
+        "EKycStepFourPointTwo/branch-delivery", "", {},
+        [](ShotContext& c) { servicesWithDelivery(c, 1); }, scrollToDelivery);
     shots.add("EKycStepFourConfirm/shown", "", {}, [](ShotContext& c) {
         c.push("step_four/EKycStepFourConfirm", {}, new ekyc::EKycStepFourConfirmState,
                ekyc::NavigatorEntry::FullScreenDialog);

@@ -8,6 +8,8 @@ Flow {
     id: root
     property var items: []
     property int selectedIndex: -1
+    // The buttons are named buttonName + their index.
+    property string buttonName: "checkedButton"
     signal changed(var model)
 
     // What the row shows: the caller's value until a tap, which the caller then confirms.
@@ -19,7 +21,7 @@ Flow {
         delegate: EKycCheckedButton {
             required property var modelData
             required property int index
-            objectName: "checkedButton" + index
+            objectName: root.buttonName + index
             model: modelData
             isChecked: index === root.shownIndex
             isLast: index === root.items.length - 1

@@ -17,7 +17,15 @@ Column {
     property bool isDistrictError: false
     property bool isWardError: false
     property bool isAddressError: false
+    // Names the boxes and the field after the picker ("home" gives homeProvinceBox,
+    // homeDistrictBox, homeWardBox, homeAddressField), so that a page with two pickers can tell
+    // them apart; without it they are provinceBox, districtBox, wardBox and addressField.
+    property string namePrefix: ""
     readonly property alias selection: selection
+
+    function partName(name) {
+        return namePrefix === "" ? name : namePrefix + name.charAt(0).toUpperCase() + name.slice(1)
+    }
 
     signal provinceChanged(var item)
     signal districtChanged(var item)
@@ -52,7 +60,7 @@ Column {
         height: 18
     }
     EKycPickerBox {
-        objectName: "provinceBox"
+        objectName: root.partName("provinceBox")
         width: root.width
         text: selection.selectedProvinceName
         onTap: selection.tapProvince()
@@ -77,7 +85,7 @@ Column {
                 height: 18
             }
             EKycPickerBox {
-                objectName: "districtBox"
+                objectName: root.partName("districtBox")
                 width: parent.width
                 text: selection.selectedDistrictName
                 onTap: selection.tapDistrict()
@@ -96,7 +104,7 @@ Column {
                 height: 18
             }
             EKycPickerBox {
-                objectName: "wardBox"
+                objectName: root.partName("wardBox")
                 width: parent.width
                 text: selection.selectedWardName
                 onTap: selection.tapWard()
@@ -119,7 +127,7 @@ Column {
     }
     EKycInputField {
         id: detail
-        objectName: "addressField"
+        objectName: root.partName("addressField")
         width: root.width
         maximumLength: 70
         hintText: "Nhập địa chỉ chi tiết"

@@ -10,6 +10,10 @@ Column {
     property string districtCode: ""
     property string branchCode: ""
     property bool isBranchError: false
+    // Names the boxes after the picker ("deliveryBranch" gives deliveryBranchProvinceBox,
+    // deliveryBranchDistrictBox and deliveryBranchBox); without it they are provinceBox,
+    // districtBox and branchBox.
+    property string namePrefix: ""
     readonly property alias selection: selection
 
     signal provinceChanged(var item)
@@ -42,7 +46,7 @@ Column {
         height: 18
     }
     EKycPickerBox {
-        objectName: "provinceBox"
+        objectName: root.namePrefix === "" ? "provinceBox" : root.namePrefix + "ProvinceBox"
         width: root.width
         text: selection.selectedProvinceName
         onTap: selection.tapProvince()
@@ -64,7 +68,7 @@ Column {
                 height: 18
             }
             EKycPickerBox {
-                objectName: "districtBox"
+                objectName: root.namePrefix === "" ? "districtBox" : root.namePrefix + "DistrictBox"
                 width: parent.width
                 text: selection.selectedDistrictName
                 onTap: selection.tapDistrict()
@@ -83,7 +87,7 @@ Column {
                 height: 18
             }
             EKycPickerBox {
-                objectName: "branchBox"
+                objectName: root.namePrefix === "" ? "branchBox" : root.namePrefix + "Box"
                 width: parent.width
                 text: selection.selectedBranchName
                 onTap: selection.tapBranch()

@@ -38,52 +38,22 @@ Column {
 
     EKycMediumText { x: 16; width: root.width - 16; wrapMode: Text.Wrap; text: "Tôi muốn nhận thêm thẻ phi vật lý (Thẻ ảo) không?" }
     Item { width: 1; height: 16 }
-    Row {
+    EKycCheckedButtons {
+        objectName: "virtualCardRow"
         x: 16
-        spacing: 20
-        Repeater {
-            model: [{index: 0, name: "Có"}, {index: 1, name: "Không"}]
-            delegate: Rectangle {
-                required property var modelData
-                readonly property bool checked: modelData.index === root.notifier.openVirtualCard
-                objectName: "virtualCard_" + modelData.index
-                width: label.implicitWidth + 52
-                height: 48
-                radius: 4
-                color: checked ? Theme.white : Theme.transparent
-                border.width: 1
-                border.color: checked ? Theme.themeColor : "#ffdfe6e8"
-                Row {
-                    anchors.centerIn: parent
-                    spacing: 8
-                    Image { width: 18; height: 18; source: parent.parent.checked ? Theme.image("assets/images/ic_checked.png") : "" }
-                    Text {
-                        id: label
-                        text: modelData.name
-                        font.family: Theme.fontMedium
-                        font.pixelSize: 14
-                        color: parent.parent.checked ? Theme.themeColor : Theme.textDark
-                    }
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: {
-                        root.notifier.setFourPointTwoValue("isRegisterCardVirtual", modelData.index === 0)
-                        root.notifier.setOpenVirtualCard(modelData.index)
-                        root.notifier.setErrorVirtualCard()
-                    }
-                }
-            }
+        width: root.width - 32
+        buttonName: "virtualCard_"
+        items: [{index: 0, name: "Có", tag: "true"}, {index: 1, name: "Không", tag: "false"}]
+        selectedIndex: root.notifier.openVirtualCard
+        onChanged: m => {
+            root.notifier.setFourPointTwoValue("isRegisterCardVirtual", m.index === 0)
+            root.notifier.setOpenVirtualCard(m.index)
+            root.notifier.setErrorVirtualCard()
         }
     }
     ErrorText { objectName: "virtualCardError"; text: root.notifier.errorVirtualCard }
     Item { width: 1; height: 16 }
-    Row {
-        x: 16
-        spacing: 8
-        Image { anchors.verticalCenter: parent.verticalCenter; width: 16; height: 16; fillMode: Image.PreserveAspectFit; source: Theme.image("assets/images/ic_credit_card.png") }
-        EKycMediumText { anchors.verticalCenter: parent.verticalCenter; text: "Thông tin kích hoạt thẻ" }
-    }
+    EKycStepFourTitleWithCard { x: 16 }
     Item { width: 1; height: 16 }
     EKycMediumText { x: 16; text: "Lựa chọn câu hỏi bảo mật" }
     Item { width: 1; height: 16 }

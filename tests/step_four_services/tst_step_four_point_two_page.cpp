@@ -1,0 +1,263 @@
+#include "../apis/service_fixture.h"
+#include "helpers/app_data.h"
+#include "main/app_scope.h"
+#include "main/ekyc_module.h"
+#include "main/flow_pages.h"
+#include "qml_scene.h"
+#include "step_four/ekyc_step_four_notifier.h"
+#include "step_four/ekyc_step_four_point_two_store.h"
+#include "test_module.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQmlEngine>
+#include <QtTest>
+
+using namespace ekyc;
+
+// Step 4.2 drawn by the module's root against the simulator: its address and branch pickers
+// driven by taps and typing, up to the request the service receives.
+class TestStepFourPointTwoPage : public QObject {
+    Q_OBJECT
+
+    test::ServiceFixture m_fixture;
+    int m_leads = 0;
+
+    static EKycStepFourNotifier* notifier() {
+        return AppScope::instance().get<EKycStepFourNotifier>();
+    }
+
+    int submitsReceived() {
+        int count = 0;
+        for (const auto& request : m_fixture.sim().requests())
+            count += request.path.endsWith(QLatin1String("stepFourSubmit")) ? 1 : 0;
+        return count;
+    }
+
+    QJsonObject lastSubmit() {
+        for (qsizetype i = m_fixture.sim().requests().size() - 1; i >= 0; --i) {
+            if (m_fixture.sim().requests()[i].path.endsWith(QLatin1String("stepFourSubmit")))
+                return QJsonDocument::fromJson(m_fixture.sim().requests()[i].body).object();
+        }
+        return {};
+    }
+
+    // Step 4.2 of a fresh lead, loaded, with the e-mail typed.
+    void openLoaded(test::QmlScene& scene) {
+        // The card pictures come from the simulator too.
+        EKycModule::prepareEngine(qmlEngine(scene.root()));
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {QStringLiteral("09120002%1").arg(++m_leads, 2, 10, QChar('0')),
+                        QStringLiteral("0123456782%1").arg(m_leads, 2, 10, QChar('0')), "4-1",
+                        "NORMAL", "LEAD-01"}));
+        openFlowPage(scene.navigator(), FlowPage::StepFourPointTwo);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            notifier()->isFourPointTwoLoaded() && !notifier()->cards().isEmpty(), 20000);
+        QTRY_VERIFY(scene.find("transactionBranchPicker"));
+        scene.tap(scene.find("emailField"), "stepFourPointTwoScroll");
+        scene.type("an.nguyen@mail.vn");
+    }
+
+    // Opens the list of a box and taps the first item the search lets through.
+    static void pick(test::QmlScene& scene, const QString& box, const QString& search) {
+        scene.tap(scene.find(box), "stepFourPointTwoScroll");
+        QTRY_VERIFY(scene.find("searchableListPage"));
+        if (!search.isEmpty()) {
+            scene.tap(scene.find("searchField"));
+            scene.type(search);
+        }
+        QTRY_VERIFY(scene.find("searchableItem0"));
+        QVERIFY2(!scene.find("searchableItem1"), qPrintable(box + ": the search left several"));
+        scene.tap(scene.find("searchableItem0"));
+        QTRY_VERIFY(!scene.find("searchableListPage"));
+    }
+
+    static QStringList toasts(test::QmlScene& scene) {
+        QStringList messages;
+        for (const NavigatorEntry* entry : scene.navigator().entries())
+            if (entry->kind() == NavigatorEntry::Toast)
+                messages.append(entry->properties().value("message").toString());
+        return messages;
+    }
+
+    static QString boxText(test::QmlScene& scene, const QString& box) {
+        QQuickItem* item = scene.find(box);
+        return item ? item->property("text").toString() : QString();
+    }
+
+private slots:
+    void initTestCase() { m_fixture.start(); }
+    void cleanupTestCase() { m_fixture.stop(); }
+    void init() {
+        AppScope::instance().reset();
+        m_fixture.trust();
+    }
+
+    void homeAddressAndBranchReachTheService() {
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        openLoaded(scene);
+
+        scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+        QTRY_VERIFY(scene.find("homeAddressPicker"));
+        scene.tap(scene.find("virtualCard_1"), "stepFourPointTwoScroll");
+        scene.tap(scene.find("answerField"), "stepFourPointTwoScroll");
+        scene.type("Lan");
+
+        // A district and ward of Hà Nội, then a new province: the lower levels start again.
+        pick(scene, "homeProvinceBox", "ha noi");
+        pick(scene, "homeDistrictBox", "hoan kiem");
+        pick(scene, "homeWardBox", "hang bac");
+        QCOMPARE(notifier()->fourPointTwoRequestModel().receiveAtHomeWardsCode, "00037");
+        pick(scene, "homeProvinceBox", "ho chi");
+        QCOMPARE(boxText(scene, "homeDistrictBox"), "Chọn ...");
+        QCOMPARE(boxText(scene, "homeWardBox"), "Chọn ...");
+        QVERIFY(notifier()->fourPointTwoRequestModel().receiveAtHomeDistrictCode.isEmpty());
+        QVERIFY(notifier()->fourPointTwoRequestModel().receiveAtHomeWards.isEmpty());
+        pick(scene, "homeDistrictBox", {});
+        pick(scene, "homeWardBox", "da kao");
+        scene.tap(scene.find("homeAddressField"), "stepFourPointTwoScroll");
+        scene.type("5 Le Duan");
+
+        pick(scene, "transactionBranchProvinceBox", "ha noi");
+        pick(scene, "transactionBranchDistrictBox", "hoan kiem");
+        pick(scene, "transactionBranchBox", {});
+        QTRY_VERIFY(!scene.texts("25 Phố Lý Thường Kiệt, Hoàn Kiếm, Hà Nội").isEmpty());
+
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_VERIFY_WITH_TIMEOUT(
+            scene.navigator().topPage()->component().endsWith("step_four/EKycStepFourConfirm.qml"),
+            20000);
+        const QJsonObject body = lastSubmit();
+        QCOMPARE(body.value("isRegisterCard").toBool(), true);
+        QCOMPARE(body.value("isReceiveAtHome").toBool(), true);
+        QCOMPARE(body.value("receiveAtHomeProvinceCode").toString(), "79");
+        QCOMPARE(body.value("receiveAtHomeProvince").toString(), "Thành phố Hồ Chí Minh");
+        QCOMPARE(body.value("receiveAtHomeDistrictCode").toString(), "760");
+        QCOMPARE(body.value("receiveAtHomeDistrict").toString(), "Quận 1");
+        QCOMPARE(body.value("receiveAtHomeWardsCode").toString(), "26734");
+        QCOMPARE(body.value("receiveAtHomeWards").toString(), "Phường Đa Kao");
+        QCOMPARE(body.value("receiveAtHomeDetail").toString(), "5 Le Duan");
+        QCOMPARE(body.value("receiveCardBranchProvinceCode").toString(), "01");
+        QCOMPARE(body.value("receiveCardBranchProvince").toString(), "Thành phố Hà Nội");
+        QCOMPARE(body.value("receiveCardBranchDistrictCode").toString(), "002");
+        QCOMPARE(body.value("receiveCardBranchDistrict").toString(), "Quận Hoàn Kiếm");
+        QCOMPARE(body.value("receiveCardBranchCode").toString(), "VN0010002");
+        QCOMPARE(body.value("receiveCardBranchName").toString(), "Chi nhánh Hoàn Kiếm");
+        QCOMPARE(body.value("receiveCardBranchAddress").toString(),
+                 "25 Phố Lý Thường Kiệt, Hoàn Kiếm, Hà Nội");
+        QCOMPARE(body.value("emailRegisterQel").toString(), "an.nguyen@mail.vn");
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    void deliveryAtBranchNeedsABranch() {
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        openLoaded(scene);
+
+        scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+        scene.tap(scene.find("virtualCard_1"), "stepFourPointTwoScroll");
+        scene.tap(scene.find("answerField"), "stepFourPointTwoScroll");
+        scene.type("Lan");
+        scene.tap(scene.find("delivery_1"), "stepFourPointTwoScroll");
+        QTRY_VERIFY(scene.find("deliveryBranchPicker"));
+        QVERIFY(!scene.find("homeAddressPicker"));
+        QVERIFY(!scene.find("transactionBranchPicker"));
+
+        const int before = submitsReceived();
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_VERIFY(notifier()->errorReceiveCardBrannchCode());
+        QQuickItem* picker = scene.find("deliveryBranchPicker");
+        QTRY_VERIFY(!scene.texts("Vui lòng nhập trường này", picker).isEmpty());
+        QVERIFY(scene.navigator().topPage()->component().endsWith("EKycStepFourPointTwo.qml"));
+        QCOMPARE(submitsReceived(), before);
+
+        QCOMPARE(toasts(scene), QStringList{"Vui lòng kiểm tra lại thông tin đã nhập"});
+        // The customer drags the toast away rather than waiting for it.
+        for (NavigatorEntry* entry : scene.navigator().entries())
+            if (entry->kind() == NavigatorEntry::Toast)
+                scene.navigator().remove(entry);
+
+        // A province pick alone leaves the error; the branch clears it.
+        pick(scene, "deliveryBranchProvinceBox", "ho chi");
+        QVERIFY(notifier()->errorReceiveCardBrannchCode());
+        pick(scene, "deliveryBranchBox", {}); // every branch of the province is offered
+        QTRY_VERIFY(scene.texts("Vui lòng nhập trường này", picker).isEmpty());
+
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_VERIFY_WITH_TIMEOUT(submitsReceived() == before + 1, 20000);
+        const QJsonObject body = lastSubmit();
+        QCOMPARE(body.value("isReceiveAtHome").toBool(true), false);
+        QCOMPARE(body.value("receiveCardBranchCode").toString(), "VN0790001");
+        QCOMPARE(body.value("receiveCardBranchProvinceCode").toString(), "79");
+        QVERIFY(body.value("receiveCardBranchDistrictCode").toString().isEmpty());
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // A pick empties the levels below it in the request, at home and at the branch.
+    void pickClearsLowerLevels_data() {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QStringList>("kept");
+        QTest::addColumn<QStringList>("cleared");
+        QTest::newRow("home province")
+            << "homeProvince" << QStringList{}
+            << QStringList{"receiveAtHomeDistrictCode", "receiveAtHomeDistrict",
+                           "receiveAtHomeWardsCode", "receiveAtHomeWards"};
+        QTest::newRow("home district")
+            << "homeDistrict" << QStringList{"receiveAtHomeProvinceCode"}
+            << QStringList{"receiveAtHomeWardsCode", "receiveAtHomeWards"};
+        QTest::newRow("home ward")
+            << "homeWard"
+            << QStringList{"receiveAtHomeProvinceCode", "receiveAtHomeDistrictCode",
+                           "receiveAtHomeDetail"}
+            << QStringList{};
+        QTest::newRow("branch province")
+            << "branchProvince" << QStringList{}
+            << QStringList{"receiveCardBranchDistrictCode", "receiveCardBranchDistrict",
+                           "receiveCardBranchCode", "receiveCardBranchName",
+                           "receiveCardBranchAddress"};
+        QTest::newRow("branch district")
+            << "branchDistrict" << QStringList{"receiveCardBranchProvinceCode"}
+            << QStringList{"receiveCardBranchCode", "receiveCardBranchName",
+                           "receiveCardBranchAddress"};
+    }
+
+    void pickClearsLowerLevels() {
+        QFETCH(QString, pick);
+        QFETCH(QStringList, kept);
+        QFETCH(QStringList, cleared);
+        test::TestModule module;
+        EKycStepFourPointTwoStore store;
+        EKycStepFourNotifier* s = notifier();
+        const QStringList all{"receiveAtHomeProvinceCode",
+                              "receiveAtHomeDistrictCode",
+                              "receiveAtHomeDistrict",
+                              "receiveAtHomeWardsCode",
+                              "receiveAtHomeWards",
+                              "receiveAtHomeDetail",
+                              "receiveCardBranchProvinceCode",
+                              "receiveCardBranchDistrictCode",
+                              "receiveCardBranchDistrict",
+                              "receiveCardBranchCode",
+                              "receiveCardBranchName",
+                              "receiveCardBranchAddress"};
+        for (const QString& field : all)
+            s->setFourPointTwoValue(field, QStringLiteral("old"));
+        const auto item = EKycSearchableListModel::make("new", "Mới");
+        const QHash<QString, std::function<void()>> picks{
+            {"homeProvince", [&] { store.pickHomeProvince(item); }},
+            {"homeDistrict", [&] { store.pickHomeDistrict(item); }},
+            {"homeWard", [&] { store.pickHomeWard(item); }},
+            {"branchProvince", [&] { store.pickBranchProvince(item); }},
+            {"branchDistrict", [&] { store.pickBranchDistrict(item); }}};
+        picks.value(pick)();
+        for (const QString& field : kept)
+            QCOMPARE(s->fourPointTwoValue(field).toString(), "old");
+        for (const QString& field : cleared)
+            QVERIFY2(s->fourPointTwoValue(field).toString().isEmpty(), qPrintable(field));
+    }
+};
+
+QTEST_MAIN(TestStepFourPointTwoPage)
+#include "tst_step_four_point_two_page.moc"
