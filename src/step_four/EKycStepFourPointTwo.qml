@@ -78,16 +78,11 @@ EKycPage {
             Item {
                 width: parent.width; height: 29
                 EKycStepFourTitleWithPointer { anchors.verticalCenter: parent.verticalCenter; title: "NGÂN HÀNG SỐ TALVIK QEL" }
-                Rectangle {
+                EKycDetailButton {
                     objectName: "detailButton"
                     anchors.right: parent.right
-                    width: 63; height: 29; radius: 8
-                    color: "#ccffffff"; border.width: 1; border.color: Theme.themeColor
-                    Text {
-                        anchors.centerIn: parent; text: "Chi tiết"
-                        color: Theme.themeColor; font.family: Theme.fontMedium; font.pixelSize: 14
-                    }
-                    MouseArea { anchors.fill: parent; onClicked: page.store.toggleDetail() }
+                    width: 63; height: 29
+                    onPressed: page.store.toggleDetail()
                 }
             }
             Gap { visible: page.store && page.store.isShowDetail }

@@ -36,6 +36,7 @@ list(APPEND EKYC_APP_QML
     step_four/components/EKycStepFourTitleWithHouse.qml
     step_four/components/EKycStepFourTitleWithPerson.qml
     step_four/components/EKycStepFourTitleWithCard.qml
+    step_four/components/EKycDetailButton.qml
     step_four/components/checked_buttons/EKycCheckedButton.qml
     step_four/components/checked_buttons/EKycCheckedButtons.qml
     step_four/components/choose_address/EKycPickerBox.qml
