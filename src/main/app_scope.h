@@ -17,6 +17,9 @@ public:
 
     // Declares a state object; start-up declares them outermost first.
     template <class T> void declare() {
+        // A public default constructor lets QML build an instance of its own beside this one.
+        static_assert(!std::is_default_constructible_v<T>,
+                      "a scoped state object keeps its constructor private and befriends AppScope");
         if (!find(typeid(T)))
             m_entries.push_back({typeid(T), [] { return new T; }, nullptr});
     }

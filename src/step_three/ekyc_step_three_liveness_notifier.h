@@ -35,6 +35,9 @@ signals:
     void changed();
 
 private:
+    friend class AppScope;
+    EKycStepThreeLivenessNotifier() = default;
+
     int m_captureButtonState = Inactive;
     QString m_livenessMessage;
 };

@@ -16,8 +16,11 @@ using namespace ekyc;
 namespace {
 class Counter : public QObject {
 public:
-    Counter() { ++made; }
     static inline int made = 0;
+
+private:
+    friend class ekyc::AppScope;
+    Counter() { ++made; }
 };
 
 QQuickItem* findItem(QQuickItem* item, const QString& name) {
