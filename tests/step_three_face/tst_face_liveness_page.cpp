@@ -1,3 +1,4 @@
+#include "face_scene.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,21 +78,11 @@ private:
 };
 
 void TestFaceLivenessPage::initTestCase() {
-    if (!QFile::exists(QStringLiteral(EKYC_MODELS_DIR "/face_detection_back.tflite")))
+    if (!faceModelsBuilt())
         QSKIP("the face-detector asset was not built (run scripts/install-deps)");
     m_service.start();
-    // The astronaut's head large in the middle of a portrait picture of the screen's shape, so
-    // that the capture frame holds one face big enough for a valid verdict.
-    const QImage portrait(
-        QStringLiteral(EKYC_SOURCE_DIR "/tests/fixtures/face_detector/astronaut.png"));
-    QVERIFY(!portrait.isNull());
-    QImage scene(390, 844, QImage::Format_RGB32);
-    scene.fill(QColor(128, 128, 128));
-    QPainter painter(&scene);
-    painter.drawImage(QRect(-105, 140, 600, 600), portrait.copy(96, 0, 256, 256));
-    painter.end();
-    m_scene = m_dir.filePath(QStringLiteral("face.png"));
-    QVERIFY(scene.save(m_scene));
+    m_scene = writeFaceScene(QDir(m_dir.path()));
+    QVERIFY(!m_scene.isEmpty());
 }
 
 void TestFaceLivenessPage::cleanupTestCase() {
@@ -369,7 +359,6 @@ void TestFaceLivenessPage::stepFourPointOneReplacedDoesNotReopenTheCamera() {
 }
 
 void TestFaceLivenessPage::failureThenRetrySendsTheRetryEvent() {
-    QSKIP("the retry after a failed upload corrupts the heap; open on the issue");
     ScriptedReply reply;
     reply.failMessage = QStringLiteral("Video không hợp lệ");
     m_service.sim().script(kVideoPath, reply);
@@ -402,7 +391,6 @@ void TestFaceLivenessPage::failureThenRetrySendsTheRetryEvent() {
 }
 
 void TestFaceLivenessPage::thirdFailureStacksBothDialogs() {
-    QSKIP("the retry after a failed upload corrupts the heap; open on the issue");
     ScriptedReply reply;
     reply.failMessage = QString(); // "FAIL" without a message: the default text
     m_service.sim().script(kVideoPath, reply, 3);
