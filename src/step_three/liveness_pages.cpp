@@ -3,10 +3,10 @@
 #include "helpers/app_config.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
-#include "platform/platform_info.h"
 #include "platform/timers.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_three/ekyc_step_three_liveness_state.h"
+#include "step_three/sdk_environment.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -80,13 +80,9 @@ NavigatorEntry* openLivenessFailureLimitDialog(Navigator& navigator) {
 }
 
 sdk::SdkEnvironment faceCheckEnvironment(QObject* context) {
-    sdk::SdkEnvironment environment;
-    environment.platform =
-        PlatformInfo::current().isIOS() ? sdk::Platform::ios : sdk::Platform::android;
-    QString directory = qEnvironmentVariable("EKYC_MODELS_DIR");
-    if (directory.isEmpty())
-        directory = QStringLiteral(EKYC_FACE_MODELS_DIR);
-    environment.assetReader = sdk::modelsDirectoryReader(directory.toStdString());
+    sdk::SdkEnvironment environment = appSdkEnvironment();
+    // Replies go to the page, so none is delivered after it is gone; the throttles of the check
+    // keep the flow's time.
     QPointer<QObject> target(context);
     environment.uiExecutor = [target](std::function<void()> task) {
         if (target)

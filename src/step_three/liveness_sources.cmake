@@ -8,6 +8,3 @@ list(APPEND EKYC_APP_QML
     step_three/EKycStepThreeLiveness.qml
     step_three/EKycStepThreeLivenessDialog.qml
 )
-# Until the embedding application names its own folder, the face models come from the build.
-set_source_files_properties(step_three/liveness_pages.cpp PROPERTIES
-    COMPILE_DEFINITIONS EKYC_FACE_MODELS_DIR="${EKYC_MODELS_DIR}")
