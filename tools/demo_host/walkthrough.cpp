@@ -17,7 +17,7 @@ namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
 // Time for a page to load, lay out and finish its entry animation before its picture.
-constexpr int kSettleMs = 400;
+constexpr int kSettleMs = 250;
 
 QString text(const nlohmann::ordered_json& value) {
     return QString::fromStdString(value.get<std::string>());
@@ -70,7 +70,10 @@ void Walkthrough::print(const QString& line) const {
 int Walkthrough::run() {
     m_context.window->requestActivate();
     pump(kSettleMs);
-    for (const nlohmann::ordered_json& step : m_steps) {
+    QElapsedTimer clock;
+    clock.start();
+    for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+        const nlohmann::ordered_json& step = *it;
         ++m_index;
         const QString what = QString::fromStdString(step.dump());
         Result result{Outcome::Failed, {}};
@@ -91,9 +94,13 @@ int Walkthrough::run() {
                        result.detail.isEmpty()
                            ? QString()
                            : QStringLiteral(" (") + result.detail + QLatin1Char(')')));
-        shootWhenScreenChanged();
+        // A page step next pictures the new page itself, once it has settled.
+        const auto next = std::next(it);
+        if (next == m_steps.end() || !next->is_object() || !next->contains("page"))
+            shootWhenScreenChanged();
     }
-    print(QStringLiteral("every step behaved as the scenario says"));
+    print(QStringLiteral("every step behaved as the scenario says (%1 s)")
+              .arg(double(clock.elapsed()) / 1000, 0, 'f', 1));
     return 0;
 }
 
@@ -123,7 +130,7 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
                     return topPageName(&placeholder) == page;
                 if (!seen.isEmpty())
                     return seesText(seen);
-                return hostReceived(event);
+                return hostReceived(event, step.value("count", 1));
             };
             QElapsedTimer clock;
             clock.start();
@@ -141,7 +148,8 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         return tap(name, timeoutMs);
     }
     if (step.contains("type"))
-        return type(text(step.at("type")), text(step.at("text")), timeoutMs);
+        return type(text(step.at("type")), text(step.at("text")), step.value("replace", false),
+                    timeoutMs);
     if (step.contains("key"))
         return pressKey(text(step.at("key")));
     if (step.contains("see")) {
@@ -183,7 +191,7 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     }
     if (step.contains("event")) {
         const QString name = text(step.at("event"));
-        if (waitFor([&] { return hostReceived(name); }, timeoutMs))
+        if (waitFor([&] { return hostReceived(name, step.value("count", 1)); }, timeoutMs))
             return {Outcome::Done, {}};
         return {Outcome::Failed, QStringLiteral("the host received no such event; it got: ") +
                                      m_context.host->events().join(QStringLiteral(" | "))};
@@ -330,11 +338,15 @@ Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs) {
     return {Outcome::Done, {}};
 }
 
-Walkthrough::Result Walkthrough::type(const QString& objectName, const QString& value,
+Walkthrough::Result Walkthrough::type(const QString& objectName, const QString& value, bool replace,
                                       int timeoutMs) {
     Result tapped = tap(objectName, timeoutMs);
     if (tapped.outcome != Outcome::Done)
         return tapped;
+    if (replace) {
+        QTest::keyClick(m_context.window, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(m_context.window, Qt::Key_Backspace);
+    }
     for (const QChar c : value) {
         const int key = c.isDigit() ? Qt::Key_0 + c.digitValue()
                         : (c.unicode() < 128 && c.isLetter())
@@ -385,13 +397,14 @@ bool Walkthrough::waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
-bool Walkthrough::hostReceived(const QString& event) const {
+bool Walkthrough::hostReceived(const QString& event, int times) const {
     const QString prefix = event + QLatin1Char(' ');
+    int count = 0;
     for (const QString& received : m_context.host->events()) {
         if (received.startsWith(prefix))
-            return true;
+            ++count;
     }
-    return false;
+    return count >= times;
 }
 
 QQuickItem* Walkthrough::findVisible(const QString& objectName) const {

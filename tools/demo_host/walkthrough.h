@@ -37,12 +37,14 @@ class OnboardingSimulator;
 //                                      taps again every 3 s until that page is on top, that
 //                                      text is shown or the host received that event
 //   {"type": "phoneField", "text": "0912345678"}     taps the field, then types the text
+//                                      ("replace": true first selects and deletes what it held)
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
 //   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
 //   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
 //   {"item": "purposeDropDown/dropDownValue", "text": "Nhận lương"}   ... and its text holds this
 //   {"scroll": "purposeDropDown"}      scrolls the page until that item is in the screen's middle
 //   {"event": "REGISTER_eKYC_ACCOUNT_INPUT"}        the host received this event
+//                                      ("count": n, here and with "untilEvent": n times)
 //   {"success": ["\"leadId\""]}        the host received "success" holding these texts
 //   {"successOf": "0912345678"}        the host received "success" as {"data": text}, the text
 //                                      is the final answer as JSON and its result ("data", JSON
@@ -80,7 +82,7 @@ private:
     Result runStep(const nlohmann::ordered_json& step);
     Result expectPage(const QString& name, int timeoutMs);
     Result tap(const QString& objectName, int timeoutMs);
-    Result type(const QString& objectName, const QString& text, int timeoutMs);
+    Result type(const QString& objectName, const QString& text, bool replace, int timeoutMs);
     Result pressKey(const QString& name);
     Result checkSuccessPayload(const QString& phone, int timeoutMs);
 
@@ -90,7 +92,8 @@ private:
 
     QQuickItem* findVisible(const QString& objectName) const;
     bool seesText(const QString& text) const;
-    bool hostReceived(const QString& event) const;
+    // The host received that event at least `times` times.
+    bool hostReceived(const QString& event, int times = 1) const;
     // Scrolls the page under `item` until the item is on the screen (or in its middle).
     void scrollIntoView(QQuickItem* item, bool toMiddle = false);
     QRectF screenRect() const;
