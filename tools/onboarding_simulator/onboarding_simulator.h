@@ -41,7 +41,8 @@
 //
 // What the module sent: `requests()` (raw path with its slashes, query, headers in the order
 // received, body) and `uploads()` (field name, file name, media type and bytes of each part of
-// the card and video uploads).
+// the card and video uploads); `finalResult(phone)` is the result the confirmed final OTP
+// answered for that lead, which the module hands to its host.
 //
 // A JSON scenario file (executable: --scenario FILE; tests: loadScenario) holds the same:
 //     {"leads":   [{"phone": "0912345678", "pid": "012345678901", "lastStep": "4-1",
