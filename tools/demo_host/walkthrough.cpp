@@ -258,6 +258,15 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         pump(kSettleMs);
         return {Outcome::Done, {}};
     }
+    if (step.contains("stack")) {
+        QStringList wanted;
+        for (const auto& name : step.at("stack"))
+            wanted << text(name);
+        if (waitFor([&] { return stackNames() == wanted; }, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed,
+                QStringLiteral("the stack is [%1]").arg(stackNames().join(QStringLiteral(", ")))};
+    }
     if (step.contains("note"))
         return {Outcome::Done, {}};
     if (step.contains("shot")) {
@@ -489,10 +498,15 @@ QString Walkthrough::topPageName(bool* placeholder) const {
     return name;
 }
 
-QString Walkthrough::describeScreen() const {
+QStringList Walkthrough::stackNames() const {
     QStringList entries;
     for (const ekyc::NavigatorEntry* entry : ekyc::EKycModule::instance().navigator()->entries())
         entries << baseName(entry->component());
+    return entries;
+}
+
+QString Walkthrough::describeScreen() const {
+    const QStringList entries = stackNames();
     QStringList texts;
     collect(m_context.window->contentItem(), [&](QQuickItem* item) {
         const QVariant value = item->property("text");

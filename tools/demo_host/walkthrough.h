@@ -51,6 +51,7 @@ class OnboardingSimulator;
 //                                      text too) is what the service decided for that lead
 //   {"hostClose": "allow" | "refuse"}  the host's close dialog is shown; tap its answer
 //   {"closed": true}                   the module asked its host to close its view
+//   {"stack": ["EKycHome", "EKycStepTwo"]}         the module's stack, bottom first
 //   {"requests": "user-api/...", "count": 2}        the service got that many of this path
 //   {"lastStep": "0912345678", "is": "3-3"}         the service's step code of that lead
 //   {"advance": 7000}                  moves the module's clock on (countdowns)
@@ -99,6 +100,8 @@ private:
     QRectF screenRect() const;
     // The page on top ("EKycStepOne"); for a placeholder, the page it stands in for.
     QString topPageName(bool* placeholder = nullptr) const;
+    // The QML file of every entry on the module's stack, bottom first.
+    QStringList stackNames() const;
     QString describeScreen() const;
 
     void saveShot(const QString& label);
