@@ -457,24 +457,28 @@ QRectF Walkthrough::screenRect() const {
 }
 
 void Walkthrough::scrollIntoView(QQuickItem* item, bool toMiddle) {
-    // A person scrolls a long page to reach what lies below its fold.
+    // A person scrolls a long page until what they want to tap is wholly in view: the edge of
+    // the screen may hold a safe-area inset or a bar drawn over the page.
+    QQuickItem* flickable = item->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    QRectF visible = screenRect();
+    if (flickable)
+        visible &= flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
     const QRectF inScene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    if (!toMiddle && screenRect().contains(inScene.center()))
+    const bool inView = inScene.height() <= visible.height() ? visible.contains(inScene)
+                                                             : visible.contains(inScene.center());
+    if ((!toMiddle && inView) || !flickable)
         return;
-    for (QQuickItem* parent = item->parentItem(); parent; parent = parent->parentItem()) {
-        if (!parent->inherits("QQuickFlickable"))
-            continue;
-        QQuickItem* content = parent->property("contentItem").value<QQuickItem*>();
-        if (!content)
-            continue;
-        const QPointF inContent = item->mapToItem(content, QPointF(0, item->height() / 2));
-        const qreal maxY =
-            qMax<qreal>(0, parent->property("contentHeight").toReal() - parent->height());
-        parent->setProperty("contentY",
-                            qBound<qreal>(0, inContent.y() - parent->height() / 2, maxY));
-        pump(50);
+    QQuickItem* content = flickable->property("contentItem").value<QQuickItem*>();
+    if (!content)
         return;
-    }
+    const QPointF inContent = item->mapToItem(content, QPointF(0, item->height() / 2));
+    const qreal maxY =
+        qMax<qreal>(0, flickable->property("contentHeight").toReal() - flickable->height());
+    flickable->setProperty("contentY",
+                           qBound<qreal>(0, inContent.y() - flickable->height() / 2, maxY));
+    pump(50);
 }
 
 QString Walkthrough::topPageName(bool* placeholder) const {
