@@ -9,6 +9,8 @@
 #include "main/flow_pages.h"
 #include "platform/navigator.h"
 
+#include <QPointer>
+
 namespace ekyc {
 
 const QStringList& EKycStepFourNotifier::usesCodes() {
@@ -176,16 +178,28 @@ void EKycStepFourNotifier::presetFourPointOne(const LeadInfoResponseModel41& lea
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41() {
     // A retry starts without the text of the earlier failure; the page redraws as it retries.
     m_fourPointOneFailure.clear();
+    // The scope may be torn down while an answer is on its way.
+    QPointer<EKycStepFourNotifier> self = this;
+    const StepFourApi api;
     try {
-        applyLeadInfo41(co_await StepFourApi().getLeadInfo41());
-        m_provinceInfos = (co_await StepFourApi().getProvinceNotHasBranch()).data.provinceInfos;
-        m_provinceInfosHasBrannch =
-            (co_await StepFourApi().getProvinceHasBranch()).data.provinceInfos;
+        const LeadInfoResponseModel41 lead = co_await api.getLeadInfo41();
+        if (!self)
+            co_return;
+        applyLeadInfo41(lead);
+        const ProvinceResponseModel provinces = co_await api.getProvinceNotHasBranch();
+        if (!self)
+            co_return;
+        m_provinceInfos = provinces.data.provinceInfos;
+        const ProvinceResponseModel provincesHasBranch = co_await api.getProvinceHasBranch();
+        if (!self)
+            co_return;
+        m_provinceInfosHasBrannch = provincesHasBranch.data.provinceInfos;
         m_isFourPointOneLoaded = true;
         notify();
     } catch (...) {
         // The service layer has shown what it knows; the page offers to try again.
-        setFourPointOneFailure(ApiHelper::genericErrorText());
+        if (self)
+            setFourPointOneFailure(ApiHelper::genericErrorText());
     }
 }
 
@@ -235,8 +249,12 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
     }
 
     setIsLoading(true);
+    QPointer<EKycStepFourNotifier> self = this;
+    const StepFourApi api;
     try {
-        const BaseResponseModel answer = co_await StepFourApi().submitFourPointOne(copy);
+        const BaseResponseModel answer = co_await api.submitFourPointOne(copy);
+        if (!self)
+            co_return;
         if (answer.status == QLatin1String("SUCCESS")) {
             EventHelper::registerEvent(
                 QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
@@ -251,7 +269,8 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
         ToastHelper::show(ApiHelper::genericErrorText());
     }
     // The button is usable again after any outcome, so the customer can send once more.
-    setIsLoading(false);
+    if (self)
+        setIsLoading(false);
 }
 
 } // namespace ekyc
