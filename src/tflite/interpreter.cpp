@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -23,6 +24,22 @@ void initializeXnnpack() {
     std::call_once(once, [] { status = xnn_initialize(nullptr); });
     if (status != xnn_status_success)
         throw Error("the XNNPACK engine cannot run on this processor");
+}
+
+// Starting a pool's threads costs several milliseconds on a busy machine, far more than
+// building the rest of an interpreter, so interpreters share one pool per thread count for the
+// life of the process. A pool runs one parallel job at a time, so interpreters on different
+// threads that share it take turns in its parallel parts.
+pthreadpool_t sharedThreadPool(int threads) {
+    static std::mutex mutex;
+    static std::map<int, pthreadpool_t> pools;
+    const std::lock_guard lock(mutex);
+    pthreadpool_t& pool = pools[threads];
+    if (!pool)
+        pool = pthreadpool_create(std::size_t(threads));
+    if (!pool)
+        throw Error("cannot create the thread pool");
+    return pool;
 }
 
 const char* statusName(xnn_status status) {
@@ -76,7 +93,7 @@ struct Interpreter::Impl {
     };
 
     const Graph& graph;
-    pthreadpool_t pool = nullptr;
+    pthreadpool_t pool = nullptr; // shared, never destroyed
     std::unique_ptr<std::byte[], Aligned> arena;
     std::vector<std::byte*> data; // per tensor: its constant, its arena slot, or null
     std::vector<Step> steps;
@@ -90,19 +107,14 @@ struct Interpreter::Impl {
         for (Step& step : steps)
             if (step.runtime)
                 xnn_delete_runtime(step.runtime);
-        if (pool)
-            pthreadpool_destroy(pool);
     }
 
     void build(int threads) {
         if (threads < 1 || threads > 64)
             throw Error("thread count must be between 1 and 64");
         initializeXnnpack();
-        if (threads > 1) {
-            pool = pthreadpool_create(std::size_t(threads));
-            if (!pool)
-                throw Error("cannot create the thread pool");
-        }
+        if (threads > 1)
+            pool = sharedThreadPool(threads);
         std::vector<std::pair<std::size_t, std::size_t>> groups; // [first, last) op ranges
         for (std::size_t i = 0; i < graph.ops.size();) {
             std::size_t j = i + 1;
