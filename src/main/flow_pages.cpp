@@ -30,8 +30,6 @@ Target target(FlowPage page) {
     case FlowPage::StepThree:
         return {QStringLiteral("EKycStepThree"), QStringLiteral("step_three/EKycStepThree"),
                 [](const QVariantMap&) { return new EKycStepThreeState; }};
-    case FlowPage::StepThreeLiveness:
-        return {QStringLiteral("EKycStepThreeLiveness"), {}, {}};
     case FlowPage::StepFourPointOne:
         return {QStringLiteral("EKycStepFourPointOne"),
                 QStringLiteral("step_four/EKycStepFourPointOne"),

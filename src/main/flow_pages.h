@@ -12,12 +12,11 @@ namespace ekyc {
 // one table in flow_pages.cpp, so a step that is not built yet shows a placeholder page titled
 // with the step's name until its own page takes its line.
 enum class FlowPage {
-    StepTwo,           // arguments: "lastStep" (text)
-    StepThree,         // no arguments
-    StepThreeLiveness, // no arguments: the face-video page
-    StepFourPointOne,  // no arguments
-    StepFourPointTwo,  // no arguments
-    Success,           // arguments: "answer" (FinishResponseModel)
+    StepTwo,          // arguments: "lastStep" (text)
+    StepThree,        // no arguments
+    StepFourPointOne, // no arguments
+    StepFourPointTwo, // no arguments
+    Success,          // arguments: "answer" (FinishResponseModel)
 };
 
 // The name a placeholder shows for the page.
