@@ -108,19 +108,19 @@ void CameraController::deliverFrame(const CameraFramePtr& frame) {
     handler(frame);
 }
 
-namespace {
-QCoro::Task<void> releaseAndDelete(std::unique_ptr<CameraController> controller) {
+QCoro::Task<void> CameraController::releaseAndDelete(std::unique_ptr<CameraController> controller) {
+    if (!controller)
+        co_return;
     QPointer<CameraController> alive = controller.get();
     CameraController* raw = controller.release();
     try {
         co_await raw->dispose();
-    } catch (const CameraException&) {
+    } catch (const std::exception&) {
         // A camera that fails to let go is gone for the page all the same.
     }
     if (alive)
         alive->deleteLater();
 }
-} // namespace
 
 void CameraController::release(std::unique_ptr<CameraController> controller) {
     if (controller)

@@ -145,7 +145,10 @@ public:
     // Stops the stream and any recording and lets the camera go. Idempotent.
     virtual QCoro::Task<void> dispose() = 0;
 
-    // Starts the release of a controller nobody waits for and deletes it once released.
+    // Releases the controller and deletes it once released; one that fails to let go is gone
+    // all the same.
+    static QCoro::Task<void> releaseAndDelete(std::unique_ptr<CameraController> controller);
+    // The same for a controller nobody waits for.
     static void release(std::unique_ptr<CameraController> controller);
 
 signals:

@@ -182,12 +182,9 @@ QCoro::Task<void> EKycStepThreeCameraState::onNewCameraSelected(CameraDescriptio
     m_isOpeningCamera = true;
     QPointer<EKycStepThreeCameraState> self = this;
     if (m_controller) {
-        std::unique_ptr<CameraController> old = std::move(m_controller);
-        try {
-            co_await old->dispose();
-        } catch (const CameraException&) {
-        }
-        old.release()->deleteLater();
+        // Built outside the co_await expression: GCC 12 destroys temporaries of one twice.
+        QCoro::Task<void> releasing = CameraController::releaseAndDelete(std::move(m_controller));
+        co_await std::move(releasing);
         if (!self)
             co_return;
     }

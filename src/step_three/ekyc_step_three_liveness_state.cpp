@@ -198,14 +198,7 @@ QCoro::Task<> EKycStepThreeLivenessState::onNewCameraSelected(CameraDescription 
     QPointer<EKycStepThreeLivenessState> self(this);
 
     if (m_controller) {
-        std::unique_ptr<CameraController> old = std::move(m_controller);
-        emit cameraChanged();
-        try {
-            co_await old->dispose();
-        } catch (const std::exception&) {
-            // A camera that fails to let go is gone for the page all the same.
-        }
-        old.release()->deleteLater();
+        co_await releaseController();
         if (!self)
             co_return;
     }
@@ -251,16 +244,17 @@ QCoro::Task<> EKycStepThreeLivenessState::onNewCameraSelected(CameraDescription 
 
 QCoro::Task<> EKycStepThreeLivenessState::disposeCamera() {
     setCameraReady(false);
+    co_await releaseController();
+}
+
+QCoro::Task<> EKycStepThreeLivenessState::releaseController() {
     if (!m_controller)
         co_return;
     std::unique_ptr<CameraController> controller = std::move(m_controller);
     emit cameraChanged();
-    try {
-        co_await controller->dispose();
-    } catch (const std::exception&) {
-        // Released all the same.
-    }
-    controller.release()->deleteLater();
+    // Built outside the co_await expression: GCC 12 destroys temporaries of one twice.
+    QCoro::Task<void> releasing = CameraController::releaseAndDelete(std::move(controller));
+    co_await std::move(releasing);
 }
 
 void EKycStepThreeLivenessState::onFaceLivenessCallback(bool, const QString& name, const QString&) {

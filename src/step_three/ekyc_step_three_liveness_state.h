@@ -95,7 +95,10 @@ private:
     void initZARQOSDK();
     void resetState();
     void tick();
+    // Lets the camera go and hides the preview.
     QCoro::Task<> disposeCamera();
+    // Lets the camera go, released and deleted, before another is opened.
+    QCoro::Task<> releaseController();
     QCoro::Task<> recordVideo();
     QCoro::Task<> finishRecording();
     QCoro::Task<> succeed();

@@ -24,15 +24,8 @@ void EKycChooseAddressState::loadCity() {
     Console::print(m_provinceCode);
     // Districts and wards are matched in every province; when codes repeat the last one wins.
     for (const ProvinceInfos& province : std::as_const(m_provinces)) {
-        if (!m_provinceCode.isEmpty() && province.provinceCode == m_provinceCode) {
-            m_selectedProvinceCode = province.provinceCode;
-            m_selectedProvinceName = province.provinceName;
-        }
+        preselect(province, m_provinceCode, m_districtCode);
         for (const DistrictsInfos& district : province.districtsInfos) {
-            if (!m_districtCode.isEmpty() && district.districtCode == m_districtCode) {
-                m_selectedDistrictCode = district.districtCode;
-                m_selectedDistrictName = district.districtName;
-            }
             for (const WardsInfos& ward : district.wardsInfos) {
                 if (!m_wardCode.isEmpty() && ward.wardCode == m_wardCode) {
                     m_selectedWardCode = ward.wardCode;

@@ -22,16 +22,7 @@ void EKycChooseBranchState::loadCity() {
         return;
     m_loaded = true;
     for (const ProvinceInfos& province : std::as_const(m_provinces)) {
-        if (!m_provinceCode.isEmpty() && province.provinceCode == m_provinceCode) {
-            m_selectedProvinceCode = province.provinceCode;
-            m_selectedProvinceName = province.provinceName;
-        }
-        for (const DistrictsInfos& district : province.districtsInfos) {
-            if (!m_districtCode.isEmpty() && district.districtCode == m_districtCode) {
-                m_selectedDistrictCode = district.districtCode;
-                m_selectedDistrictName = district.districtName;
-            }
-        }
+        preselect(province, m_provinceCode, m_districtCode);
         // The preselected branch is looked up among the province's own branches.
         for (const BranchInfos& branch : province.branchInfos) {
             if (!m_branchCode.isEmpty() && branch.branchCode == m_branchCode) {

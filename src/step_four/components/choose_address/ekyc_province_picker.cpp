@@ -72,4 +72,18 @@ void EKycProvincePicker::chooseDistrict(const EKycSearchableListModel& item) {
     m_selectedDistrictName = item.name;
 }
 
+void EKycProvincePicker::preselect(const ProvinceInfos& province, const QString& provinceCode,
+                                   const QString& districtCode) {
+    if (!provinceCode.isEmpty() && province.provinceCode == provinceCode) {
+        m_selectedProvinceCode = province.provinceCode;
+        m_selectedProvinceName = province.provinceName;
+    }
+    for (const DistrictsInfos& district : province.districtsInfos) {
+        if (!districtCode.isEmpty() && district.districtCode == districtCode) {
+            m_selectedDistrictCode = district.districtCode;
+            m_selectedDistrictName = district.districtName;
+        }
+    }
+}
+
 } // namespace ekyc

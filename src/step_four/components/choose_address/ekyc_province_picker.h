@@ -59,6 +59,10 @@ protected:
     // A province pick: the district level and everything below it start again.
     void chooseProvince(const EKycSearchableListModel& item);
     void chooseDistrict(const EKycSearchableListModel& item);
+    // Chooses `province` and its district whose codes are the given ones (empty codes choose
+    // nothing); called for every province, so when codes repeat the last one wins.
+    void preselect(const ProvinceInfos& province, const QString& provinceCode,
+                   const QString& districtCode);
 
     QList<ProvinceInfos> m_provinces;
     bool m_loaded = false;
