@@ -94,6 +94,8 @@ void resetModule(Navigator& navigator) {
     PlatformInfo::current().setIOS(false);
     PlatformInfo::current().setTopInset(0);
     PlatformInfo::current().setBottomInset(0);
+    PlatformInfo::current().setLeftInset(0);
+    PlatformInfo::current().setRightInset(0);
     PlatformInfo::current().setScreenSize({kWidth, kHeight});
     AppScope::instance().reset();
     declareStateObjects(AppScope::instance());
