@@ -90,8 +90,6 @@ QString urlOf(const QString& component) {
 
 // Geometry faults not mended yet: (shot name prefix, part of the fault's line).
 constexpr std::pair<const char*, const char*> kKnownFaults[] = {
-    {"EKycStepThreeLiveness/", "is drawn with the proportions"},
-    {"EKycStepThreeLiveness/", "closeIcon"},
     {"EKycStepFourPointOne/purpose-list", "PopupItem"},
 };
 
