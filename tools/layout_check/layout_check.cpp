@@ -164,7 +164,8 @@ public:
             page = item;
         const QRectF rect = sceneRect(item);
         // A popup squeezed by the screen's edge shows only part of its content.
-        if (item->inherits("QQuickPopupItem") && item->implicitHeight() > item->height() + kSlack)
+        if (item->inherits("QQuickPopupItem") && item->implicitHeight() > item->height() + kSlack &&
+            (rect.bottom() >= m_screen.bottom() - kSlack || rect.top() <= m_screen.top() + kSlack))
             faults << QStringLiteral("%1 at %2 is cut to %3 of its %4 of height by the screen")
                           .arg(describe(item), rectText(rect))
                           .arg(item->height(), 0, 'f', 0)

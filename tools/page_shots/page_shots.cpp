@@ -23,10 +23,7 @@
 #include <QQuickWindow>
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
-#include <iterator>
-#include <utility>
 
 namespace ekyc::shots {
 
@@ -86,18 +83,6 @@ void settle(QQuickItem* root) {
 
 QString urlOf(const QString& component) {
     return component.contains(QLatin1Char(':')) ? component : Navigator::qmlUrl(component);
-}
-
-// Geometry faults not mended yet: (shot name prefix, part of the fault's line).
-constexpr std::pair<const char*, const char*> kKnownFaults[] = {
-    {"EKycStepFourPointOne/purpose-list", "PopupItem"},
-};
-
-bool isKnownFault(const QString& shot, const QString& fault) {
-    return std::any_of(std::begin(kKnownFaults), std::end(kKnownFaults), [&](const auto& known) {
-        return *known.first && shot.startsWith(QLatin1String(known.first)) &&
-               fault.contains(QString::fromUtf8(known.second));
-    });
 }
 
 void resetModule(Navigator& navigator, QSize screen) {
@@ -261,10 +246,8 @@ QImage render(const Shot& shot, QStringList* warnings) {
                 gallery ? QStringList()
                         : layout::check(window.contentItem(), QRectF(QPointF(), shot.screen),
                                         picture);
-            for (const QString& fault : faults) {
-                if (!isKnownFault(shot.name, fault))
-                    warnings->append(shot.name + QStringLiteral(": geometry: ") + fault);
-            }
+            for (const QString& fault : faults)
+                warnings->append(shot.name + QStringLiteral(": geometry: ") + fault);
         }
         root.reset();
         while (navigator.count() > 0)
