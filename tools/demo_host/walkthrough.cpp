@@ -2,6 +2,7 @@
 
 #include "demo_host.h"
 #include "helpers/console.h"
+#include "layout_check.h"
 #include "main/ekyc_module.h"
 #include "onboarding_simulator.h"
 #include "platform/navigator.h"
@@ -140,6 +141,10 @@ int Walkthrough::run() {
         const auto next = std::next(it);
         if (next == m_steps.end() || !next->is_object() || !next->contains("page"))
             shootWhenScreenChanged();
+    }
+    if (m_geometryFaults > 0) {
+        print(QStringLiteral("%1 geometry faults on the pictured pages").arg(m_geometryFaults));
+        return 1;
     }
     print(QStringLiteral("every step behaved as the scenario says (%1 s)")
               .arg(double(clock.elapsed()) / 1000, 0, 'f', 1));
@@ -580,14 +585,29 @@ void Walkthrough::saveShot(const QString& label) {
     const QString file = QStringLiteral("%1-%2.png")
                              .arg(++m_shots, 2, 10, QLatin1Char('0'))
                              .arg(QString(label).replace(QLatin1Char('/'), QLatin1Char('-')));
-    if (!picture.copy(pixels).save(m_pictures.filePath(file)))
+    const QImage shown = picture.copy(pixels);
+    if (!shown.save(m_pictures.filePath(file)))
         print(QStringLiteral("cannot write the picture %1").arg(m_pictures.filePath(file)));
+    checkGeometry(file, screen, shown);
     m_lastShotFile = file;
     m_lastShotOpening = false;
     m_typedSinceShot = false;
     ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
     m_shotEntry = navigator->top();
     m_shotCount = navigator->count();
+}
+
+void Walkthrough::checkGeometry(const QString& file, const QRectF& screen, const QImage& shown) {
+    // The phone screen, then the popups that the window draws over it.
+    QList<QQuickItem*> roots{m_context.screen};
+    for (QQuickItem* child : m_context.window->contentItem()->childItems()) {
+        if (child->inherits("QQuickOverlay"))
+            roots << child;
+    }
+    for (const QString& fault : ekyc::layout::check(roots, screen, shown)) {
+        print(QStringLiteral("geometry of %1: %2").arg(file, fault));
+        ++m_geometryFaults;
+    }
 }
 
 void Walkthrough::shootWhenScreenChanged() {
