@@ -213,9 +213,10 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     const bool failed =
         front ? envelope.status.toUpper() == QLatin1String("FAIL") : envelope.status == "FAIL";
     if (failed || answer->statusCode != 200) {
-        const QString message = envelope.message.isEmpty() && answer->statusCode != 200
-                                    ? ApiHelper::genericErrorText()
-                                    : envelope.message;
+        // A failed status shows the service's text only when the body rejects the picture:
+        // a body that claims success ("Thành công") must not stand in the red box.
+        const bool generic = answer->statusCode != 200 && (!failed || envelope.message.isEmpty());
+        const QString message = generic ? ApiHelper::genericErrorText() : envelope.message;
         showRejection(side, message);
         setIsLoading(false);
         co_return;

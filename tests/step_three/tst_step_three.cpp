@@ -300,6 +300,11 @@ private slots:
                                        << "Ảnh không rõ nét" << 1;
         QTest::newRow("500 without a message")
             << 500 << QString() << ApiHelper::genericErrorText() << 1;
+        // A failed status with a body that claims success: the service's text is not shown.
+        QTest::newRow("500 with a success text")
+            << 500 << "Thành công" << ApiHelper::genericErrorText() << 1;
+        QTest::newRow("400 with FAIL") << 400 << "Ảnh bị lóa"
+                                       << "Ảnh bị lóa" << 1;
     }
     void rejectedUploadShowsTheServiceText() {
         QFETCH(int, httpStatus);
@@ -311,7 +316,9 @@ private slots:
         auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
         sim::ScriptedReply reply;
         reply.httpStatus = httpStatus;
-        if (!failMessage.isEmpty())
+        if (failMessage == "Thành công")
+            reply.set = {{"/message", "Thành công"}};
+        else if (!failMessage.isEmpty())
             reply.failMessage = failMessage;
         else
             reply.remove = {"/message"};
