@@ -44,6 +44,22 @@ private:
     QNetworkAccessManager* m_manager = new QNetworkAccessManager;
 };
 
+// A header value may come from the host's settings or the service (the token): a CR or LF in
+// it would end the header and start one of the sender's choosing. Control characters are left
+// out and one line says which header lost them.
+QString headerValue(const QString& name, const QString& value) {
+    QString clean;
+    clean.reserve(value.size());
+    for (const QChar c : value) {
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f)
+            clean.append(c);
+    }
+    if (clean.size() != value.size())
+        Console::print(QStringLiteral("API_REQUEST: control characters left out of the header ") +
+                       name);
+    return clean;
+}
+
 QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
     QNetworkRequest request{QUrl(url)};
     for (const auto& [name, value] : headers) {
@@ -54,6 +70,10 @@ QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
         request.setRawHeader(name.toUtf8(), bytes);
     }
     request.setSslConfiguration(ServiceConfig::sslConfiguration());
+    // The token must not travel to another host: a redirect is followed only within the
+    // service's own scheme, host and port.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
     return request;
 }
 
@@ -245,6 +265,8 @@ HeaderList ApiHelper::headers(const QString& contentType) const {
         list.append(deviceType);
     else
         list.append({QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token});
+    for (auto& [name, value] : list)
+        value = headerValue(name, value);
     return list;
 }
 

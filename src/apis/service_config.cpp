@@ -68,6 +68,10 @@ void ServiceConfig::setService(const ServiceAddresses& addresses,
     state().extraCas = extraCaCertificates;
 }
 
+QList<QSslCertificate> ServiceConfig::extraCaCertificates() {
+    return state().extraCas;
+}
+
 QSslConfiguration ServiceConfig::sslConfiguration() {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);

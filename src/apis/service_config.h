@@ -34,6 +34,8 @@ public:
     static void setService(const ServiceAddresses& addresses,
                            const QList<QSslCertificate>& extraCaCertificates = {});
 
+    // The CA certificates the embedding application added for the service.
+    static QList<QSslCertificate> extraCaCertificates();
     // The system's trust store plus the extra CAs; peers are always verified.
     static QSslConfiguration sslConfiguration();
 

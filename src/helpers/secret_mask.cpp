@@ -1,57 +1,174 @@
 #include "helpers/secret_mask.h"
 
-#include <QRegularExpression>
+#include <QStringView>
+
+#include <array>
 
 namespace ekyc {
 
 namespace {
 
-constexpr auto kMask = "***";
+// One hand-written pass over the line, so the cost is linear in its length whatever the
+// service sends: a backtracking pattern gives up on long values and would leave them as they
+// came. Where a secret's value has no end on the line, the rest of the line is hidden.
+
+const QString kMask = QStringLiteral("***");
 
 // The keys whose values are secrets: the access token, OTP codes and sessions, the answer to
-// the card's security question and the authorisation header. %1 in a pattern stands for them.
-QRegularExpression keyPattern(const QString& pattern) {
-    return QRegularExpression(
-        pattern.arg(QStringLiteral("jwt|otp|sessionToConfirmed|answerQuestion|Authorization")),
-        QRegularExpression::CaseInsensitiveOption);
+// the card's security question and the authorisation header.
+constexpr std::array<QStringView, 5> kSecretKeys{u"jwt", u"otp", u"sessionToConfirmed",
+                                                 u"answerQuestion", u"Authorization"};
+// Query parameters that carry the token (the contract page's address).
+constexpr std::array<QStringView, 2> kSecretParameters{u"token", u"jwt"};
+
+bool startsWithAt(QStringView text, qsizetype at, QStringView prefix,
+                  Qt::CaseSensitivity cs = Qt::CaseInsensitive) {
+    return at + prefix.size() <= text.size() &&
+           text.mid(at, prefix.size()).compare(prefix, cs) == 0;
 }
 
-// "key": "value" (or a bare number), also when the JSON sits escaped inside a JSON string
-// ("data" of the final result): the backslashes before the key's quotes are repeated around the
-// value, so the value ends at the first quote with the same escaping.
-const QRegularExpression& quotedValue() {
-    static const QRegularExpression pattern =
-        keyPattern(QStringLiteral(R"re(((\\*)"(?:%1)\2"\s*:\s*\2")(?:[^"\\]|\\.)*?(\2"))re"));
-    return pattern;
+// `count` backslashes and a quote at `at`.
+bool quoteAt(QStringView text, qsizetype at, qsizetype count) {
+    if (at + count >= text.size())
+        return false;
+    for (qsizetype k = 0; k < count; ++k) {
+        if (text[at + k] != u'\\')
+            return false;
+    }
+    return text[at + count] == u'"';
 }
 
-const QRegularExpression& numberValue() {
-    static const QRegularExpression pattern =
-        keyPattern(QStringLiteral(R"re(((\\*)"(?:%1)\2"\s*:\s*)-?\d+(?:\.\d+)?)re"));
-    return pattern;
+qsizetype skipBlanks(QStringView text, qsizetype at) {
+    while (at < text.size() && text[at].isSpace())
+        ++at;
+    return at;
 }
 
-const QRegularExpression& bearer() {
-    static const QRegularExpression pattern(QStringLiteral(R"re((Bearer\s+)[^\s",;}\\]+)re"));
-    return pattern;
+// The end of a JSON string value that sits inside `escapes` backslashes of escaping (0 for
+// plain JSON, 1 for JSON inside a JSON string, 3 one level deeper): the index of the quote that
+// closes it, or -1. At that level the closing quote follows a run of backslashes whose length
+// is `escapes` modulo 2 * (escapes + 1); any other run escapes the quote.
+qsizetype stringEnd(QStringView text, qsizetype from, qsizetype escapes) {
+    const qsizetype period = 2 * (escapes + 1);
+    qsizetype run = 0;
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const QChar c = text[at];
+        if (c == u'"' && run >= escapes && run % period == escapes)
+            return at;
+        run = c == u'\\' ? run + 1 : 0;
+    }
+    return -1;
 }
 
-// The contract page's address carries the token in its query.
-const QRegularExpression& tokenQuery() {
-    static const QRegularExpression pattern(QStringLiteral(R"re(([?&](?:token|jwt)=)[^&#\s"]+)re"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return pattern;
-}
+struct Masker {
+    QStringView line;
+    QString out;
+    qsizetype copied = 0; // line[0, copied) is in `out`
+    bool rest = false;    // the rest of the line is hidden
+
+    // Copies the line up to `keep`, puts the mask in place of [keep, resume) and goes on there.
+    void mask(qsizetype keep, qsizetype resume) {
+        out += line.mid(copied, keep - copied);
+        out += kMask;
+        copied = resume;
+    }
+
+    // A quoted secret key whose opening quote is at `quote`, after `escapes` backslashes. Returns
+    // where scanning goes on.
+    qsizetype secretKey(qsizetype quote, qsizetype escapes) {
+        for (QStringView key : kSecretKeys) {
+            const qsizetype afterKey = quote + 1 + key.size();
+            if (!startsWithAt(line, quote + 1, key) || !quoteAt(line, afterKey, escapes))
+                continue;
+            qsizetype at = skipBlanks(line, afterKey + escapes + 1);
+            if (at >= line.size() || line[at] != u':')
+                return quote + 1;
+            at = skipBlanks(line, at + 1);
+            if (quoteAt(line, at, escapes)) {
+                const qsizetype start = at + escapes + 1;
+                const qsizetype end = stringEnd(line, start, escapes);
+                if (end < 0) {
+                    mask(start, line.size());
+                    rest = true;
+                    return line.size();
+                }
+                mask(start, end - escapes);
+                return end + 1;
+            }
+            qsizetype end = at;
+            while (end < line.size() &&
+                   (line[end].isDigit() || line[end] == u'-' || line[end] == u'+' ||
+                    line[end] == u'.' || line[end] == u'e' || line[end] == u'E'))
+                ++end;
+            if (end > at && (line[at].isDigit() || line[at] == u'-'))
+                mask(at, end);
+            return end > at ? end : at;
+        }
+        return quote + 1;
+    }
+
+    // A run of characters up to one of `stops` (or a blank) starting at `from`, masked.
+    qsizetype maskRun(qsizetype from, QStringView stops) {
+        qsizetype end = from;
+        while (end < line.size() && !line[end].isSpace() && !stops.contains(line[end]))
+            ++end;
+        if (end > from)
+            mask(from, end);
+        return end;
+    }
+
+    // "Bearer " and the token.
+    qsizetype bearer(qsizetype at) {
+        constexpr QStringView word = u"Bearer";
+        if (!startsWithAt(line, at, word, Qt::CaseSensitive))
+            return -1;
+        const qsizetype token = skipBlanks(line, at + word.size());
+        if (token == at + word.size())
+            return -1;
+        return maskRun(token, u"\",;}\\");
+    }
+
+    // "?token=…" or "&jwt=…".
+    qsizetype parameter(qsizetype at) {
+        for (QStringView name : kSecretParameters) {
+            if (startsWithAt(line, at + 1, name) && startsWithAt(line, at + 1 + name.size(), u"="))
+                return maskRun(at + 2 + name.size(), u"&#\"");
+        }
+        return -1;
+    }
+
+    QString run() {
+        out.reserve(line.size());
+        qsizetype backslashes = 0;
+        qsizetype at = 0;
+        while (at < line.size()) {
+            const QChar c = line[at];
+            qsizetype next = -1;
+            if (c == u'"')
+                next = secretKey(at, backslashes);
+            else if (c == u'B')
+                next = bearer(at);
+            else if (c == u'?' || c == u'&')
+                next = parameter(at);
+            if (rest)
+                return out;
+            if (next > at) {
+                backslashes = 0;
+                at = next;
+                continue;
+            }
+            backslashes = c == u'\\' ? backslashes + 1 : 0;
+            ++at;
+        }
+        out += line.mid(copied);
+        return out;
+    }
+};
 
 } // namespace
 
 QString maskSecrets(const QString& line) {
-    QString masked = line;
-    masked.replace(quotedValue(), QStringLiteral("\\1%1\\3").arg(QLatin1String(kMask)));
-    masked.replace(numberValue(), QStringLiteral("\\1%1").arg(QLatin1String(kMask)));
-    masked.replace(bearer(), QStringLiteral("\\1%1").arg(QLatin1String(kMask)));
-    masked.replace(tokenQuery(), QStringLiteral("\\1%1").arg(QLatin1String(kMask)));
-    return masked;
+    return Masker{line, {}}.run();
 }
 
 } // namespace ekyc

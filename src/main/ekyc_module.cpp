@@ -3,6 +3,7 @@
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "helpers/console.h"
+#include "helpers/temporary_files.h"
 #include "main/app_scope.h"
 #include "main/service_network_factory.h"
 #include "main/state_objects.h"
@@ -29,6 +30,8 @@ QCoro::Task<> EKycModule::start() {
                        QString::fromStdString(error.what()));
     }
 
+    // Pictures and recordings of an earlier run (one cut off by a crash or a kill) go first.
+    TemporaryFiles::clear();
     declareStateObjects(AppScope::instance());
 
     m_navigator.popUntilFirst();
@@ -36,6 +39,11 @@ QCoro::Task<> EKycModule::start() {
         m_navigator.push(NavigatorEntry::Page, Navigator::qmlUrl(QStringLiteral("main/EKycHome")));
     }
     storeHomeContext();
+}
+
+void EKycModule::closeView() {
+    TemporaryFiles::clear();
+    emit closeRequested();
 }
 
 void EKycModule::storeHomeContext() {

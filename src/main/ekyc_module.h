@@ -35,8 +35,9 @@ public:
     // The page the home shows: the step-one screen.
     static QString homePageUrl();
 
-    // The module leaves: the embedding application closes the module's view.
-    void closeView() { emit closeRequested(); }
+    // The module leaves: its temporary files go and the embedding application closes the
+    // module's view.
+    void closeView();
 
 signals:
     void closeRequested();

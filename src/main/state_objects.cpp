@@ -19,7 +19,6 @@ void declareStateObjects(AppScope& scope) {
     scope.declare<EKycStepTwoNotifier>();
     scope.declare<EKycStepFourNotifier>();
     scope.declare<EKycStepThreeNotifier>();
-    EKycStepThreeNotifier::removeTemporaryImages();
     scope.declare<EKycStepThreeLivenessNotifier>();
 }
 

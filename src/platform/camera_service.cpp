@@ -1,6 +1,9 @@
 #include "platform/camera_service.h"
 
+#include "helpers/temporary_files.h"
+
 #include <QPointer>
+#include <QUuid>
 
 namespace ekyc {
 
@@ -134,6 +137,16 @@ CameraService& CameraService::current() {
 
 void CameraService::setCurrent(CameraService* service) {
     g_current = service;
+}
+
+QString newRecordingPath() {
+    try {
+        return TemporaryFiles::filePath(
+            QStringLiteral("REC%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    } catch (const std::runtime_error& error) {
+        throw CameraException(QStringLiteral("videoRecordingFailed"),
+                              QString::fromUtf8(error.what()));
+    }
 }
 
 } // namespace ekyc

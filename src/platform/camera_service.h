@@ -114,6 +114,10 @@ struct CameraValue {
     }
 };
 
+// A new recording file in the module's private temporary folder. Throws CameraException
+// ("videoRecordingFailed") when that folder cannot be used.
+QString newRecordingPath();
+
 // One opened camera. Pages create it through AppConfig::getCameraController, initialise it,
 // stream its frames, may record a video while the stream runs, and release it. Every operation
 // fails with CameraException; a released controller refuses them all.

@@ -1,5 +1,7 @@
 #include "platform/qt_camera_service.h"
 
+#include "helpers/temporary_files.h"
+
 #include <QCameraDevice>
 #include <QCoroSignal>
 #include <QDir>
@@ -293,9 +295,7 @@ QCoro::Task<void> QtCameraController::startVideoRecording() {
                                              "is already started."));
     if (m_recorder->mediaFormat().fileFormat() != QMediaFormat::MPEG4)
         co_await prepareForVideoRecording();
-    m_recordingPath = QDir(QDir::tempPath())
-                          .filePath(QStringLiteral("REC%1.mp4")
-                                        .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    m_recordingPath = newRecordingPath();
     m_recorder->setOutputLocation(QUrl::fromLocalFile(m_recordingPath));
     m_recorderError.clear();
     QPointer<QtCameraController> self = this;
@@ -328,7 +328,9 @@ QCoro::Task<QString> QtCameraController::stopVideoRecording() {
     if (!m_recorderError.isEmpty())
         throw CameraException(QStringLiteral("videoRecordingFailed"), m_recorderError);
     const QUrl actual = m_recorder->actualLocation();
-    co_return actual.isLocalFile() ? actual.toLocalFile() : m_recordingPath;
+    const QString path = actual.isLocalFile() ? actual.toLocalFile() : m_recordingPath;
+    TemporaryFiles::restrict(path);
+    co_return path;
 }
 
 QCoro::Task<void> QtCameraController::dispose() {

@@ -1,5 +1,6 @@
 #include "platform/simulated_camera.h"
 
+#include "helpers/temporary_files.h"
 #include "platform/mp4_writer.h"
 #include "platform/platform_info.h"
 
@@ -294,10 +295,7 @@ QCoro::Task<void> SimulatedCameraController::startVideoRecording() {
         throw CameraException(QStringLiteral("A video recording is already started."),
                               QStringLiteral("startVideoRecording was called when a recording "
                                              "is already started."));
-    const QString path =
-        QDir(QDir::tempPath())
-            .filePath(QStringLiteral("REC%1.mp4")
-                          .arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
+    const QString path = newRecordingPath();
     const QSize size = uprightSize();
     m_writer = std::make_unique<Mp4Writer>(path, size.width(), size.height(), m_fps);
     m_recordStart = Timers::current().nowMs();
@@ -325,6 +323,7 @@ QCoro::Task<QString> SimulatedCameraController::stopVideoRecording() {
     }
     m_writer.reset();
     updateValue([](CameraValue& v) { v.isRecordingVideo = false; });
+    TemporaryFiles::restrict(path);
     co_return path;
 }
 

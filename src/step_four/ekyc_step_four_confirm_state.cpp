@@ -90,21 +90,31 @@ bool EKycContractState::acceptsCertificate(const QVariant& value) const {
     const auto& error = *static_cast<const QWebEngineCertificateError*>(value.constData());
     if (error.type() != QWebEngineCertificateError::CertificateAuthorityInvalid)
         return false;
-    const QList<QSslCertificate> chain = error.certificateChain();
-    if (chain.isEmpty())
+    return trustsChain(error.certificateChain(), error.url().host());
+}
+
+bool EKycContractState::trustsChain(const QList<QSslCertificate>& chain, const QString& host) {
+    const QList<QSslCertificate> hostCas = ServiceConfig::extraCaCertificates();
+    if (chain.isEmpty() || hostCas.isEmpty() || host.isEmpty())
         return false;
-    const QList<QSslCertificate> system =
-        QSslConfiguration::defaultConfiguration().caCertificates();
-    for (const QSslCertificate& ca : ServiceConfig::sslConfiguration().caCertificates()) {
-        if (system.contains(ca))
-            continue;
-        for (const QSslCertificate& certificate : chain)
-            if (certificate == ca || (certificate.issuerInfo(QSslCertificate::CommonName) ==
-                                          ca.subjectInfo(QSslCertificate::CommonName) &&
-                                      certificate.issuerDisplayName() == ca.subjectDisplayName()))
-                return true;
+    // The server may send its CA along; verification looks the anchor up among the host's CAs
+    // and must not take it from the chain.
+    QList<QSslCertificate> presented;
+    for (const QSslCertificate& certificate : chain) {
+        if (!hostCas.contains(certificate))
+            presented.append(certificate);
     }
-    return false;
+    if (presented.isEmpty())
+        return false;
+    // QSslCertificate::verify anchors on the default configuration's CAs: for this one check
+    // they are the host's CAs alone, and the application's own trust is put back at once.
+    const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration hostOnly = saved;
+    hostOnly.setCaCertificates(hostCas);
+    QSslConfiguration::setDefaultConfiguration(hostOnly);
+    const QList<QSslError> errors = QSslCertificate::verify(presented, host);
+    QSslConfiguration::setDefaultConfiguration(saved);
+    return errors.isEmpty();
 }
 
 } // namespace ekyc

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
+#include <QSslCertificate>
 #include <QString>
 #include <QVariant>
 
@@ -61,6 +62,9 @@ public:
     // The embedded view trusts what the module's own service calls trust: a server certificate
     // issued by a CA the host added for the service is accepted, nothing else.
     Q_INVOKABLE bool acceptsCertificate(const QVariant& error) const;
+    // Whether `chain` (leaf first, as the server sent it) verifies to a CA the host added for
+    // the service: signatures, validity dates and `host`.
+    static bool trustsChain(const QList<QSslCertificate>& chain, const QString& host);
 
 signals:
     void changed();

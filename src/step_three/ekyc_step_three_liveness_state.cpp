@@ -428,10 +428,12 @@ QCoro::Task<> EKycStepThreeLivenessState::finishRecording() {
     notifier().setSaptureButtonState(EKycStepThreeLivenessNotifier::Processing);
 
     std::optional<CaptureLivenessResponseModel> answer;
+    int statusCode = 0;
     try {
         const ApiHelper api;
         QCoro::Task<HttpAnswer> upload = api.uploadVideo(file);
         const HttpAnswer http = co_await std::move(upload);
+        statusCode = http.statusCode;
         answer = decodeAnswer<CaptureLivenessResponseModel>(http.body);
     } catch (const std::exception&) {
         // No answer, or one that is not the envelope: a failed upload like any other.
@@ -440,12 +442,14 @@ QCoro::Task<> EKycStepThreeLivenessState::finishRecording() {
     if (!self)
         co_return;
 
-    if (answer && answer->status == QLatin1String("SUCCESS")) {
+    if (answer && statusCode == 200 && answer->status == QLatin1String("SUCCESS")) {
         co_await succeed();
         co_return;
     }
+    // A failed status shows the service's text only when the body rejects the video; a body
+    // that claims success gets the default text.
     QString message;
-    if (answer)
+    if (answer && (statusCode == 200 || answer->status == QLatin1String("FAIL")))
         message = answer->message;
     fail(message);
 }

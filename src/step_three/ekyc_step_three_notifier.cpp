@@ -3,29 +3,15 @@
 #include "apis/api_helper.h"
 #include "apis/models/response/capture_back_response_model.h"
 #include "helpers/app_config.h"
+#include "helpers/temporary_files.h"
 #include "helpers/toast_helper.h"
 #include "platform/navigator.h"
 #include "step_three/ekyc_step_three_review_state.h"
 
 #include <QBuffer>
-#include <QDir>
 #include <QFile>
 
-#include <unistd.h>
-
 namespace ekyc {
-
-namespace {
-
-void writeFlushed(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
-        throw std::runtime_error("cannot write " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-}
-
-} // namespace
 
 EKycStepThreeNotifier::EKycStepThreeNotifier(QObject* parent)
     : QObject(parent) {}
@@ -109,14 +95,8 @@ void EKycStepThreeNotifier::setZarqoCameraImage(const CameraFramePtr&) {
     emit changed();
 }
 
-QString EKycStepThreeNotifier::temporaryImagePath(CardSide side) {
-    return QDir::tempPath() +
-           (side == CardSide::Front ? QStringLiteral("/front.jpg") : QStringLiteral("/back.jpg"));
-}
-
-void EKycStepThreeNotifier::removeTemporaryImages() {
-    QFile::remove(temporaryImagePath(CardSide::Front));
-    QFile::remove(temporaryImagePath(CardSide::Back));
+QString EKycStepThreeNotifier::temporaryImageName(CardSide side) {
+    return side == CardSide::Front ? QStringLiteral("front.jpg") : QStringLiteral("back.jpg");
 }
 
 QByteArray EKycStepThreeNotifier::encodeJpeg(const QImage& image) {
@@ -172,14 +152,14 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     else
         setCapturedBackImage(sent);
 
-    const QString path = temporaryImagePath(side);
+    QString path;
     const QString name = front ? QStringLiteral("front") : QStringLiteral("back");
     std::optional<HttpAnswer> answer;
     std::optional<CaptureFrontResponseModel> frontModel;
     std::optional<CaptureBackResponseModel> backModel;
     bool judged = false;
     try {
-        writeFlushed(path, jpeg);
+        path = TemporaryFiles::write(temporaryImageName(side), jpeg);
         answer = co_await ApiHelper().upload(
             QStringLiteral("user-api/lead-auth/private/api/pid/") + name, path, name);
         const Json json = parseJsonObject(answer->body);
@@ -191,7 +171,8 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     } catch (const std::exception&) {
         // judged stays false: handled below, once it is known whether the page is still there
     }
-    QFile::remove(path);
+    if (!path.isEmpty())
+        QFile::remove(path);
 
     const bool pageGone = !context || !context->isOpen();
     if (pageGone)
@@ -213,9 +194,10 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     const bool failed =
         front ? envelope.status.toUpper() == QLatin1String("FAIL") : envelope.status == "FAIL";
     if (failed || answer->statusCode != 200) {
-        const QString message = envelope.message.isEmpty() && answer->statusCode != 200
-                                    ? ApiHelper::genericErrorText()
-                                    : envelope.message;
+        // A failed status shows the service's text only when the body rejects the picture:
+        // a body that claims success ("Thành công") must not stand in the red box.
+        const bool generic = answer->statusCode != 200 && (!failed || envelope.message.isEmpty());
+        const QString message = generic ? ApiHelper::genericErrorText() : envelope.message;
         showRejection(side, message);
         setIsLoading(false);
         co_return;

@@ -85,10 +85,9 @@ public:
     QCoro::Task<void> uploadImageBack(QPointer<NavigatorEntry> context, QImage image,
                                       Action releaseCamera, Action reopenCamera);
 
-    // "/front.jpg" and "/back.jpg" in the temporary directory.
-    static QString temporaryImagePath(CardSide side);
-    // No identity-card picture stays on the device: run at start-up and after every upload.
-    static void removeTemporaryImages();
+    // "front.jpg" and "back.jpg" in the module's temporary folder (TemporaryFiles), removed
+    // after every upload.
+    static QString temporaryImageName(CardSide side);
     static QByteArray encodeJpeg(const QImage& image);
 
 signals:

@@ -3,6 +3,7 @@
 #include "apis/models/json_fields.h"
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
+#include "raw_listener.h"
 #include "service_fixture.h"
 #include "test_module.h"
 
@@ -311,18 +312,102 @@ private slots:
         QVERIFY(all.contains(R"("phone":"0912345678")"));
     }
 
-    // The two paths that begin with "/" give two slashes after the host part. Qt's client
-    // collapses them on the wire; the address the module builds and prints keeps them.
+    // The two paths that begin with "/" give two slashes after the host part.
     void leadingSlashGivesTwoSlashes() {
         test::TestModule module;
+        test::RawTlsListener listener(m_service.certs().serverCertificate,
+                                      m_service.certs().serverKey);
+        ServiceConfig::setService({listener.base(), listener.base(), listener.base()},
+                                  {m_service.certs().caCertificate});
         const QString path = QStringLiteral("/user-api/lead-auth/public/api/confirmOTP");
         const HttpAnswer answer = await(ApiHelper().post(path, QStringLiteral("{}")));
+        QCOMPARE(answer.statusCode, 200);
         QCOMPARE(module.lines().first(),
-                 "API_REQUEST: https://127.0.0.1:" + QString::number(m_service.sim().port()) +
-                     "//user-api/lead-auth/public/api/confirmOTP");
-        QCOMPARE(answer.statusCode, 200); // the service answered its confirmation path
-        QVERIFY(m_service.sim().requests().last().path.endsWith(
-            "user-api/lead-auth/public/api/confirmOTP"));
+                 "API_REQUEST: " + listener.base() + "/user-api/lead-auth/public/api/confirmOTP");
+        // Qt 6.4's HTTP client normalises the request path before it is written (redundant
+        // slashes go) and offers no way around it.
+        QEXPECT_FAIL("", "Qt 6.4 sends one slash", Continue);
+        QCOMPARE(listener.requests().last().requestLine,
+                 QByteArray("POST //user-api/lead-auth/public/api/confirmOTP HTTP/1.1"));
+        // Every other path keeps its single slash.
+        await(ApiHelper().get(kProvinces));
+        QCOMPARE(listener.requests().last().requestLine,
+                 "GET /" + kProvinces.toUtf8() + " HTTP/1.1");
+    }
+
+    // A redirect to another origin is not followed: the token never reaches it. One to the
+    // same origin is.
+    void redirectsStayOnTheServiceOrigin_data() {
+        QTest::addColumn<bool>("sameOrigin");
+        QTest::newRow("other port") << false;
+        QTest::newRow("same origin") << true;
+    }
+    void redirectsStayOnTheServiceOrigin() {
+        QFETCH(bool, sameOrigin);
+        test::TestModule module;
+        AppData::instance().setValue("JWT", "secret.token");
+        const auto& certs = m_service.certs();
+        test::RawTlsListener service(certs.serverCertificate, certs.serverKey);
+        test::RawTlsListener other(certs.serverCertificate, certs.serverKey);
+        ServiceConfig::setService({service.base(), service.base(), service.base()},
+                                  {certs.caCertificate});
+        const QString target = (sameOrigin ? service.base() : other.base()) + "moved/" + kProvinces;
+        test::RawTlsListener::Answer redirect;
+        redirect.statusLine = "HTTP/1.1 307 Temporary Redirect";
+        redirect.headerLines = {"Location: " + target.toUtf8()};
+        redirect.body = "{}";
+        service.setAnswers({redirect, {}});
+
+        auto call = ApiHelper().get(kProvinces);
+        if (sameOrigin) {
+            QCOMPARE(await(std::move(call)).statusCode, 200);
+            QCOMPARE(service.requests().size(), 2);
+            QCOMPARE(service.requests().last().requestLine,
+                     "GET /moved/" + kProvinces.toUtf8() + " HTTP/1.1");
+        } else {
+            awaitFailure<TransportError>(std::move(call));
+            QCOMPARE(service.requests().size(), 1);
+            QVERIFY(module.toasts().isEmpty());
+        }
+        QVERIFY(other.requests().isEmpty());
+    }
+
+    // Host settings (and the token) with a line break cannot add header lines: the value goes
+    // without its control characters and one line says so.
+    void controlCharactersLeaveHeaderValues_data() {
+        QTest::addColumn<QString>("header");
+        QTest::newRow("partnerCode") << "partnerCode";
+        QTest::newRow("campaignCode") << "campaignCode";
+        QTest::newRow("deviceType") << "deviceType";
+        QTest::newRow("Authorization") << "Authorization";
+    }
+    void controlCharactersLeaveHeaderValues() {
+        QFETCH(QString, header);
+        test::TestModule module;
+        const QString injected = QStringLiteral("A\r\nX-Injected: yes\t\x7f");
+        const auto setting = [&](const char* name) {
+            return header == QLatin1String(name) ? std::optional<QString>(injected)
+                                                 : std::optional<QString>();
+        };
+        AppConfig::instance().setConfig({}, {}, setting("deviceType"), setting("partnerCode"), {},
+                                        setting("campaignCode"), {}, {});
+        if (header == "Authorization")
+            AppData::instance().setValue("JWT", injected);
+        test::RawTlsListener listener(m_service.certs().serverCertificate,
+                                      m_service.certs().serverKey);
+        ServiceConfig::setService({listener.base(), listener.base(), listener.base()},
+                                  {m_service.certs().caCertificate});
+
+        await(ApiHelper().post(kRegister, kRegisterBody));
+        const auto& received = listener.requests().last();
+        QVERIFY(!received.hasHeaderNamed("X-Injected"));
+        const QByteArray value =
+            header == "Authorization" ? "Bearer AX-Injected: yes" : "AX-Injected: yes";
+        QVERIFY2(received.hasHeaderLine(header.toUtf8() + ": " + value),
+                 received.headerLines.join(" | ").constData());
+        const QStringList notes = module.lines().filter("control characters");
+        QCOMPARE(notes.size(), 1);
+        QVERIFY(notes.first().endsWith(" " + header));
     }
 
     void multipartBodiesAsReceived_data() {

@@ -15,6 +15,8 @@ private slots:
     void masksSecretsKeepsTheRest_data();
     void masksSecretsKeepsTheRest();
     void everyConsoleLineIsMasked();
+    void longSecretsAreMasked_data();
+    void longSecretsAreMasked();
 };
 
 void TestSecretMask::masksSecretsKeepsTheRest_data() {
@@ -61,6 +63,43 @@ void TestSecretMask::everyConsoleLineIsMasked() {
     test::TestModule module;
     Console::print(R"(API_RESPONSE: {"jwt":"secret-token"})");
     QCOMPARE(module.lines(), QStringList{R"(API_RESPONSE: {"jwt":"***"})"});
+}
+
+// A secret of any length is hidden, and the line around it is kept; a value cut off before its
+// end hides the rest of the line.
+void TestSecretMask::longSecretsAreMasked_data() {
+    QTest::addColumn<QString>("secret");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("masked");
+    for (const qsizetype size : {qsizetype(1000), qsizetype(100'000), qsizetype(4'000'000)}) {
+        QString token(size, u'x');
+        for (qsizetype i = 0; i < size; i += 7)
+            token[i] = QChar(char16_t(u'a' + i % 26));
+        const QString digits(size, u'7');
+        const QByteArray kind = QByteArray::number(size);
+        QTest::newRow(kind + " quoted")
+            << token << R"(API_RESPONSE: {"data":{"jwt":")" + token + R"(","type":"NORMAL"}})"
+            << R"(API_RESPONSE: {"data":{"jwt":"***","type":"NORMAL"}})";
+        QTest::newRow(kind + " escaped")
+            << token << R"({"data":"{\"jwt\":\")" + token + R"(\",\"fee\":\"0\"}"})"
+            << R"({"data":"{\"jwt\":\"***\",\"fee\":\"0\"}"})";
+        QTest::newRow(kind + " numeric") << digits << R"({"otp":)" + digits + R"(,"x":1})"
+                                         << R"({"otp":***,"x":1})";
+        QTest::newRow(kind + " header") << token << "Authorization: Bearer " + token + " end"
+                                        << "Authorization: Bearer *** end";
+        QTest::newRow(kind + " cut off") << token << R"({"sessionToConfirmed":")" + token + R"(\")"
+                                         << R"({"sessionToConfirmed":"***)";
+    }
+}
+void TestSecretMask::longSecretsAreMasked() {
+    QFETCH(QString, secret);
+    QFETCH(QString, line);
+    QFETCH(QString, masked);
+    test::TestModule module;
+    Console::print(line);
+    QCOMPARE(module.lines().size(), 1);
+    QVERIFY(!module.lines().first().contains(secret.left(64)));
+    QCOMPARE(module.lines().first(), masked);
 }
 
 QTEST_GUILESS_MAIN(TestSecretMask)

@@ -5,6 +5,9 @@
 #include "main/ekyc_module.h"
 #include "test_module.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,6 +34,26 @@ QQuickItem* findItem(QQuickItem* item, const QString& name) {
             return found;
     }
     return nullptr;
+}
+
+// Runs a task of the simulated camera to its end on the module's clock.
+template <class T> T finish(test::TestModule& module, QCoro::Task<T> task) {
+    std::optional<T> value;
+    [](QCoro::Task<T> task, std::optional<T>* value) -> QCoro::Task<> {
+        value->emplace(co_await std::move(task));
+    }(std::move(task), &value);
+    for (int i = 0; i < 200 && !value; ++i)
+        module.advance(1);
+    if (!value)
+        qFatal("a camera operation never ended");
+    return *value;
+}
+
+void finish(test::TestModule& module, QCoro::Task<void> task) {
+    finish(module, [](QCoro::Task<void> task) -> QCoro::Task<bool> {
+        co_await std::move(task);
+        co_return true;
+    }(std::move(task)));
 }
 
 void startModule() {
@@ -73,6 +96,30 @@ private slots:
         AppData::instance().setValue("JWT", "previous customer");
         startModule();
         QVERIFY(!AppData::instance().getValue("JWT"));
+    }
+
+    // A recording that was never uploaded (the module was killed in between) is private to the
+    // user while it exists and gone once the module starts again.
+    void recordingLeftBehindIsGoneAfterStartUp() {
+        test::TestModule module;
+        const CameraDescription camera{"front", LensDirection::Front, 270};
+        module.cameras().setCameras({camera});
+        auto controller = module.cameras().createController(camera, ResolutionPreset::Low, false);
+        finish(module, controller->initialize());
+        finish(module, controller->startVideoRecording());
+        module.advance(500);
+        const QString recording = finish(module, controller->stopVideoRecording());
+        QVERIFY(QFile::exists(recording));
+        const QFileInfo folder(QFileInfo(recording).absolutePath());
+        QVERIFY(folder.absoluteFilePath() != QDir(QDir::tempPath()).absolutePath());
+        // Owner and group/other bits only (the "user" bits mirror whoever runs the test).
+        const auto modeOf = [](const QFileInfo& info) { return int(info.permissions()) & 0x7077; };
+        QCOMPARE(modeOf(folder), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QCOMPARE(modeOf(QFileInfo(recording)), int(QFile::ReadOwner | QFile::WriteOwner));
+        controller.reset();
+
+        startModule();
+        QVERIFY(!QFile::exists(recording));
     }
 
     void scopeCreatesLazilyAndOnce() {

@@ -1,3 +1,4 @@
+#include "helpers/temporary_files.h"
 #include "platform/mp4_writer.h"
 #include "platform/platform_info.h"
 #include "platform/qt_camera_service.h"
@@ -279,7 +280,7 @@ private slots:
         settle(module, recording->initialize());
         settle(module, recording->startVideoRecording());
         module.advance(500);
-        QDir temp(QDir::tempPath());
+        QDir temp(TemporaryFiles::folder());
         const int before = temp.entryList({"REC*.mp4"}).size();
         settle(module, recording->dispose());
         QCOMPARE(temp.entryList({"REC*.mp4"}).size(), before - 1);

@@ -2,6 +2,7 @@
 #include "apis/api_helper.h"
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
+#include "helpers/temporary_files.h"
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
 #include "model_tools/standin_palette.h"
@@ -190,7 +191,8 @@ private slots:
         QVERIFY(!tables.isEmpty());
         QVERIFY(std::all_of(tables.begin(), tables.end(), [](int v) { return v == 1; }));
         // The picture was uploaded and then removed from the device.
-        QVERIFY(!QFile::exists(EKycStepThreeNotifier::temporaryImagePath(CardSide::Front)));
+        QVERIFY(!QFile::exists(
+            TemporaryFiles::filePath(EKycStepThreeNotifier::temporaryImageName(CardSide::Front))));
 
         // "Chụp lại": the review closes and the camera page opens its camera again.
         auto* reviewState = qobject_cast<EKycStepThreeReviewState*>(review->state());
@@ -300,6 +302,11 @@ private slots:
                                        << "Ảnh không rõ nét" << 1;
         QTest::newRow("500 without a message")
             << 500 << QString() << ApiHelper::genericErrorText() << 1;
+        // A failed status with a body that claims success: the service's text is not shown.
+        QTest::newRow("500 with a success text")
+            << 500 << "Thành công" << ApiHelper::genericErrorText() << 1;
+        QTest::newRow("400 with FAIL") << 400 << "Ảnh bị lóa"
+                                       << "Ảnh bị lóa" << 1;
     }
     void rejectedUploadShowsTheServiceText() {
         QFETCH(int, httpStatus);
@@ -311,7 +318,9 @@ private slots:
         auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
         sim::ScriptedReply reply;
         reply.httpStatus = httpStatus;
-        if (!failMessage.isEmpty())
+        if (failMessage == "Thành công")
+            reply.set = {{"/message", "Thành công"}};
+        else if (!failMessage.isEmpty())
             reply.failMessage = failMessage;
         else
             reply.remove = {"/message"};
@@ -387,7 +396,8 @@ private slots:
         QVERIFY(!module.navigator().contains(page));
         m_service.sim().releaseHeld();
         QVERIFY(waitUntil([&] {
-            return !QFile::exists(EKycStepThreeNotifier::temporaryImagePath(CardSide::Front));
+            return !QFile::exists(TemporaryFiles::filePath(
+                EKycStepThreeNotifier::temporaryImageName(CardSide::Front)));
         }));
         module.advance(10);
         QVERIFY(module.entriesOf("Review").isEmpty());
@@ -495,14 +505,13 @@ private slots:
     }
 
     void temporaryImagesAreRemovedAtStartUp() {
-        for (CardSide side : {CardSide::Front, CardSide::Back}) {
-            QFile file(EKycStepThreeNotifier::temporaryImagePath(side));
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("jpeg");
-        }
-        EKycStepThreeNotifier::removeTemporaryImages();
-        QVERIFY(!QFile::exists(EKycStepThreeNotifier::temporaryImagePath(CardSide::Front)));
-        QVERIFY(!QFile::exists(EKycStepThreeNotifier::temporaryImagePath(CardSide::Back)));
+        QStringList paths;
+        for (CardSide side : {CardSide::Front, CardSide::Back})
+            paths.append(
+                TemporaryFiles::write(EKycStepThreeNotifier::temporaryImageName(side), "jpeg"));
+        TemporaryFiles::clear();
+        for (const QString& path : paths)
+            QVERIFY(!QFile::exists(path));
     }
 };
 

@@ -1,3 +1,4 @@
+#include "apis/api_helper.h"
 #include "face_scene.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
@@ -53,6 +54,8 @@ private slots:
     void failureThenRetrySendsTheRetryEvent();
     void thirdFailureStacksBothDialogs();
     void failureWithoutAnAnswerCountsAsAFailedUpload();
+    void failedStatusIsAFailedUpload_data();
+    void failedStatusIsAFailedUpload();
     void closeDuringRecordingUploadsNothing();
     void switchingCamerasTwiceComesBack();
     void noCameraKeepsTheButtonInactive();
@@ -437,6 +440,38 @@ void TestFaceLivenessPage::failureWithoutAnAnswerCountsAsAFailedUpload() {
     QCOMPARE(topDialog()->properties().value("message").toString(), kDefaultError);
     // The recorded file is not left behind.
     QCOMPARE(m_service.sim().uploads().size(), 1);
+}
+
+// An answer with a status other than 200 is a failed upload whatever its body says; the body's
+// message is shown only when it rejects the video.
+void TestFaceLivenessPage::failedStatusIsAFailedUpload_data() {
+    QTest::addColumn<int>("httpStatus");
+    QTest::addColumn<QString>("failMessage");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("500 SUCCESS") << 500 << QString() << kDefaultError;
+    QTest::newRow("404 SUCCESS") << 404 << QString() << kDefaultError;
+    QTest::newRow("400 FAIL") << 400 << QStringLiteral("Video quá ngắn")
+                              << QStringLiteral("Video quá ngắn");
+}
+void TestFaceLivenessPage::failedStatusIsAFailedUpload() {
+    QFETCH(int, httpStatus);
+    QFETCH(QString, failMessage);
+    QFETCH(QString, shown);
+    ScriptedReply reply;
+    reply.httpStatus = httpStatus;
+    if (failMessage.isEmpty())
+        reply.set = {{"/message", "Thành công"}};
+    else
+        reply.failMessage = failMessage;
+    m_service.sim().script(kVideoPath, reply);
+    EKycStepThreeLivenessState* page = openPage();
+    recordAndUpload(page);
+    QCOMPARE(page->failCount(), 1);
+    QVERIFY(topDialog());
+    QCOMPARE(topDialog()->properties().value("message").toString(), shown);
+    QVERIFY(!events().contains(QStringLiteral("REGISTER_eKYC_VIDEO")));
+    QCOMPARE(describeToasts(m_module->toasts()),
+             QStringList{QStringLiteral("red: ") + ApiHelper::genericErrorText()});
 }
 
 void TestFaceLivenessPage::closeDuringRecordingUploadsNothing() {

@@ -1,0 +1,99 @@
+#pragma once
+
+// A bare TLS listener that keeps each request exactly as it arrived on the wire (request line
+// and header lines, unparsed) and answers every request with one canned answer. It shows what
+// an HTTP server library would tidy away: the slashes of the request line, header lines split
+// by a CR/LF inside a value.
+
+#include <QByteArray>
+#include <QList>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+
+namespace ekyc::test {
+
+class RawTlsListener : public QObject {
+public:
+    struct Request {
+        QByteArray requestLine;
+        QList<QByteArray> headerLines;
+
+        bool hasHeaderLine(const QByteArray& line) const { return headerLines.contains(line); }
+        bool hasHeaderNamed(const QByteArray& name) const {
+            for (const QByteArray& line : headerLines) {
+                if (line.left(line.indexOf(':')).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+                    return true;
+            }
+            return false;
+        }
+    };
+
+    RawTlsListener(const QSslCertificate& certificate, const QSslKey& key) {
+        QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+        configuration.setLocalCertificate(certificate);
+        configuration.setPrivateKey(key);
+        configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+        m_server.setSslConfiguration(configuration);
+        connect(&m_server, &QSslServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket* socket = m_server.nextPendingConnection())
+                serve(socket);
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    quint16 port() const { return m_server.serverPort(); }
+    QString base() const { return QStringLiteral("https://127.0.0.1:%1/").arg(port()); }
+    const QList<Request>& requests() const { return m_requests; }
+
+    struct Answer {
+        QByteArray statusLine = "HTTP/1.1 200 OK";
+        QList<QByteArray> headerLines{"Content-Type: application/json"};
+        QByteArray body = R"({"status":"SUCCESS","code":"","message":"","data":{}})";
+    };
+    // The answers in turn, the last one for every later request.
+    void setAnswers(const QList<Answer>& answers) { m_answers = answers; }
+
+private:
+    void serve(QTcpSocket* socket) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+            QByteArray& buffer = m_buffers[socket];
+            buffer += socket->readAll();
+            const qsizetype end = buffer.indexOf("\r\n\r\n");
+            if (end < 0)
+                return;
+            const QList<QByteArray> lines = buffer.left(end).split('\n');
+            Request request;
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                QByteArray line = lines[i];
+                if (line.endsWith('\r'))
+                    line.chop(1);
+                if (i == 0)
+                    request.requestLine = line;
+                else
+                    request.headerLines.append(line);
+            }
+            m_requests.append(request);
+            // The body (if any) is not needed: the answer closes the connection.
+            const Answer answer = m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.last();
+            QByteArray reply = answer.statusLine + "\r\n";
+            for (const QByteArray& line : answer.headerLines)
+                reply += line + "\r\n";
+            reply += "Content-Length: " + QByteArray::number(answer.body.size()) +
+                     "\r\nConnection: close\r\n\r\n" + answer.body;
+            m_buffers.remove(socket);
+            socket->write(reply);
+            socket->disconnectFromHost();
+        });
+    }
+
+    QSslServer m_server;
+    QList<Request> m_requests;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QList<Answer> m_answers{Answer{}};
+};
+
+} // namespace ekyc::test
