@@ -118,6 +118,16 @@ double EKycStepThreeLivenessState::previewAspectRatio() const {
 
 void EKycStepThreeLivenessState::start(NavigatorEntry* entry) {
     m_entry = entry;
+    if (entry)
+        connect(entry, &NavigatorEntry::routeEnded, this, &EKycStepThreeLivenessState::onRouteEnded);
+    if (Navigator* navigator = flowNavigator()) {
+        connect(navigator, &Navigator::stackChanged, this,
+                &EKycStepThreeLivenessState::onStackChanged);
+        connect(navigator, &Navigator::entryPushed, this, [this](NavigatorEntry* pushed) {
+            if (pushed != m_entry && qobject_cast<EKycStepThreeLivenessState*>(pushed->state()))
+                m_sharedStateTaken = true;
+        });
+    }
     initZARQOSDK();
     QPointer<EKycStepThreeLivenessState> self(this);
     AppFunc::setTimeout(
@@ -161,24 +171,66 @@ void EKycStepThreeLivenessState::resetState() {
     QPointer<EKycStepThreeLivenessState> self(this);
     AppFunc::setTimeout(
         [self] {
-            if (!self)
-                return;
-            self->m_direction = 0;
-            EKycStepThreeLivenessNotifier& state = self->notifier();
-            if (self->m_cameras.isEmpty()) {
-                // Nothing to film: the button stays inactive and the bubble says why.
-                state.clearData();
-                state.setLivenessMessage(kNoCameraText);
-            } else {
-                self->onNewCameraSelected(self->m_cameras[self->m_selectedCameraIndex]);
-                state.clearData();
-                state.setLivenessMessage(kWaitingPrompt);
-                state.setSaptureButtonState(EKycStepThreeLivenessNotifier::Inactive);
-            }
-            self->m_timer.cancel();
-            self->setCountdown(7);
+            if (self)
+                self->applyReset();
         },
         kResetDelayMs);
+}
+
+void EKycStepThreeLivenessState::applyReset() {
+    m_direction = 0;
+    EKycStepThreeLivenessNotifier& state = notifier();
+    if (m_cameras.isEmpty()) {
+        // Nothing to film: the button stays inactive and the bubble says why.
+        state.clearData();
+        state.setLivenessMessage(kNoCameraText);
+    } else {
+        onNewCameraSelected(m_cameras[m_selectedCameraIndex]);
+        state.clearData();
+        state.setLivenessMessage(kWaitingPrompt);
+        state.setSaptureButtonState(EKycStepThreeLivenessNotifier::Inactive);
+    }
+    m_timer.cancel();
+    setCountdown(7);
+}
+
+void EKycStepThreeLivenessState::onStackChanged() {
+    Navigator* navigator = flowNavigator();
+    if (!navigator || !m_entry || !navigator->contains(m_entry))
+        return;
+    if (navigator->topPage() != m_entry) {
+        m_covered = true;
+        return;
+    }
+    if (!m_covered)
+        return;
+    m_covered = false;
+    // After the page above has let its camera go (its route ends right after this signal).
+    QMetaObject::invokeMethod(this, &EKycStepThreeLivenessState::comeBackOnTop,
+                              Qt::QueuedConnection);
+}
+
+void EKycStepThreeLivenessState::comeBackOnTop() {
+    Navigator* navigator = flowNavigator();
+    if (!navigator || !m_entry || navigator->topPage() != m_entry)
+        return;
+    if (m_sharedStateTaken) {
+        // Another face page showed its own prompt and button state: nothing of them is true
+        // here, so the page waits for its own check again, at once.
+        m_sharedStateTaken = false;
+        applyReset();
+    } else if (!m_cameras.isEmpty()) {
+        onNewCameraSelected(m_cameras[m_selectedCameraIndex]);
+    }
+}
+
+void EKycStepThreeLivenessState::onRouteEnded() {
+    // A recording under way is dropped with the camera.
+    m_timer.cancel();
+    if (m_controller && !m_isOpeningCamera) {
+        CameraController::release(std::move(m_controller));
+        setCameraReady(false);
+    }
 }
 
 void EKycStepThreeLivenessState::setCameraReady(bool ready) {
@@ -465,13 +517,9 @@ QCoro::Task<> EKycStepThreeLivenessState::succeed() {
     Navigator* navigator = flowNavigator();
     if (!navigator)
         co_return;
-    NavigatorEntry* next = openStepFourPointOne(*navigator);
-    // Step 4.1 replaced by its back action opens a face page of its own; only its closing
-    // brings the customer back here.
-    connect(next, &NavigatorEntry::routeEnded, this, [this](bool replaced) {
-        if (!replaced && !m_cameras.isEmpty())
-            onNewCameraSelected(m_cameras[m_selectedCameraIndex]);
-    });
+    // The camera reopens when this page is on top again (onStackChanged); step 4.1 replaced by
+    // its back action puts a face page of its own above this one, which keeps it covered.
+    openStepFourPointOne(*navigator);
 }
 
 void EKycStepThreeLivenessState::fail(const QString& message) {

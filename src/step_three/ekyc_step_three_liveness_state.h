@@ -94,6 +94,13 @@ signals:
 private:
     void initZARQOSDK();
     void resetState();
+    // The waiting state: camera opening, prompt to bring the face in, button inactive.
+    void applyReset();
+    // Follows the page stack: a page that is on top again after others covered it films again.
+    void onStackChanged();
+    void comeBackOnTop();
+    // The page left the stack: its camera goes at once, before a page below opens one.
+    void onRouteEnded();
     void tick();
     // Lets the camera go and hides the preview.
     QCoro::Task<> disposeCamera();
@@ -126,6 +133,10 @@ private:
     TimerHandle m_timer;
     int m_countdown = 7;
     QPointer<NavigatorEntry> m_entry;
+    // Another page lies above this one.
+    bool m_covered = false;
+    // Another face page was opened meanwhile and wrote the shared prompt and button state.
+    bool m_sharedStateTaken = false;
     // Expires first in the destructor; handlers kept by the camera check it.
     std::shared_ptr<int> m_alive = std::make_shared<int>();
 };

@@ -152,6 +152,17 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     else
         setCapturedBackImage(sent);
 
+    // However the page closes while the picture is on its way (its back arrow, the platform's
+    // back action, a return to the first page), the upload ends for the shared state at once:
+    // the next camera page of the side opens with its placeholder and its capture button.
+    QMetaObject::Connection leaving;
+    if (context) {
+        leaving = connect(context.data(), &NavigatorEntry::routeEnded, this, [this, side] {
+            clearCapturedImage(side);
+            setIsLoading(false);
+        });
+    }
+
     QString path;
     const QString name = front ? QStringLiteral("front") : QStringLiteral("back");
     std::optional<HttpAnswer> answer;
@@ -173,10 +184,11 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     }
     if (!path.isEmpty())
         QFile::remove(path);
+    disconnect(leaving);
 
     const bool pageGone = !context || !context->isOpen();
     if (pageGone)
-        co_return; // the customer left the page: nothing of it may move
+        co_return; // the customer left the page, which ended the upload as it closed
     if (!judged) {
         // No usable answer: the customer gets the capture button back and may try again. The
         // service client has already shown the generic toast for an answer that was not 200.

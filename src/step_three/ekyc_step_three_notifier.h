@@ -78,8 +78,8 @@ public:
 
     // Encodes the accepted picture, uploads it and judges the answer: a rejection fills the
     // side's error box, an acceptance releases the page's camera and opens the side's review
-    // page on top of `context`, reopening the camera when it closes. An answer that arrives
-    // after `context` has left the page stack is dropped.
+    // page on top of `context`, reopening the camera when it closes. `context` leaving the page
+    // stack ends the upload at once (spinner lowered, picture cleared); its answer is dropped.
     QCoro::Task<void> uploadImageFront(QPointer<NavigatorEntry> context, QImage image,
                                        Action releaseCamera, Action reopenCamera);
     QCoro::Task<void> uploadImageBack(QPointer<NavigatorEntry> context, QImage image,

@@ -5,11 +5,18 @@
 #include "ekyc_sdk/utils/inage_utils.h"
 
 #include "ekyc_sdk/utils/task_queue.h"
+#include "model_writer.h"
+
 #include <QPainter>
 
 #include <QtTest>
 
 #include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
 
 using namespace ekyc::sdk;
 using namespace ekyc::sdk::testing;
@@ -54,10 +61,29 @@ RgbaImage twoAstronauts() {
     return fromQImage(canvas);
 }
 
+// A liveness model the worker cannot run: its input is not a picture.
+std::vector<std::uint8_t> brokenLivenessModel() {
+    using namespace ekyc::modeltools;
+    ModelWriter w;
+    const int in = w.tensor("in", {1, 4});
+    const int out = w.tensor("out", {1, 4});
+    w.op(format::BuiltinOperator::RELU, {in}, {out});
+    w.setInputs({in});
+    w.setOutputs({out});
+    return w.finish();
+}
+
 // A face check whose user-interface thread and clock are the test's: replies wait in `ui`
-// until the test runs them, and frames are throttled by virtual time.
+// until the test runs them, and frames are throttled by virtual time. Once told to, it keeps
+// back the replies that do not come from the detection worker (the liveness worker's), so a
+// test can run detection replies while a liveness check is pending.
 struct Harness {
     TaskQueue ui;
+    std::mutex heldMutex;
+    std::condition_variable heldPosted;
+    bool holding = false;
+    std::optional<std::thread::id> detectionThread;
+    std::deque<std::function<void()>> held;
     std::chrono::milliseconds now{0};
     std::vector<DetectionCall> detections;
     std::vector<LivenessCall> liveness;
@@ -65,11 +91,29 @@ struct Harness {
     std::unique_ptr<FaceValidation> check;
 
     // A capture frame over the whole screen, the screen of the picture's own size.
-    explicit Harness(Size picture, Platform platform = Platform::ios) {
+    explicit Harness(Size picture, Platform platform = Platform::ios,
+                     AssetReader models = modelsReader()) {
         config->screenSize = picture;
         config->maskView = {0, 0, picture.width, picture.height};
         config->camera = {"front", CameraLensDirection::front, 0};
-        SdkEnvironment env{platform, modelsReader(), ui.executor(), [this] { return now; }};
+        Executor post = [this, queue = ui.executor()](std::function<void()> task) {
+            {
+                std::lock_guard lock(heldMutex);
+                if (holding) {
+                    // The first reply after holding began is the detection worker's.
+                    const auto poster = std::this_thread::get_id();
+                    if (!detectionThread) {
+                        detectionThread = poster;
+                    } else if (poster != *detectionThread) {
+                        held.push_back(std::move(task));
+                        heldPosted.notify_all();
+                        return;
+                    }
+                }
+            }
+            queue(std::move(task));
+        };
+        SdkEnvironment env{platform, std::move(models), post, [this] { return now; }};
         check = std::make_unique<FaceValidation>(
             config,
             [this](const std::vector<Detection>& faces, const RgbaImage& image, bool isValid,
@@ -91,6 +135,27 @@ struct Harness {
                 return false;
             }
         }
+        return true;
+    }
+
+    // From now on the liveness worker's replies wait until runHeld(); call it before the first
+    // frame that is sent afterwards.
+    void holdLivenessReplies() {
+        std::lock_guard lock(heldMutex);
+        holding = true;
+    }
+
+    // Runs the first held reply once it has come.
+    bool runHeld() {
+        std::function<void()> task;
+        {
+            std::unique_lock lock(heldMutex);
+            if (!heldPosted.wait_for(lock, std::chrono::seconds(20), [&] { return !held.empty(); }))
+                return false;
+            task = std::move(held.front());
+            held.pop_front();
+        }
+        task();
         return true;
     }
 
@@ -119,6 +184,9 @@ private slots:
     void astronautFrameGivesOneValidFace();
     void greyFrameGivesNoFace();
     void twoFacesGiveTwoFace();
+    void twoFacesWithOneInTheCropGoToTheLivenessWorker();
+    void pendingLivenessCheckStartsNoOther();
+    void failedLivenessCheckEndsThePendingCheck();
     void throttleAndBusyFlagPickTheFrames();
     void failedFrameClearsTheBusyFlagWithoutCallback();
     void destroyingWithAFrameInFlightCallsNothing();
@@ -198,6 +266,63 @@ void TestFaceValidation::twoFacesGiveTwoFace() {
     QCOMPARE(h.detections.at(0).faces.size(), std::size_t{2});
     QCOMPARE(h.liveness.size(), std::size_t{1});
     QCOMPARE(h.liveness[0].name, "TWO_FACE");
+}
+
+// The whole frame holds two faces, the capture frame (a square around the left one) one: the
+// detection verdict is TWO_FACE, yet the one face is classified by the liveness worker.
+void TestFaceValidation::twoFacesWithOneInTheCropGoToTheLivenessWorker() {
+    const RgbaImage picture = twoAstronauts();
+    Harness h({double(picture.width()), double(picture.height())});
+    h.config->maskView = {0, 128, picture.width() / 2.0, picture.height() / 2.0};
+    QVERIFY(h.start());
+    h.holdLivenessReplies();
+    QVERIFY(h.check1(yuv420FromImage(picture), 0ms));
+    QCOMPARE(h.detections.at(0).name, "TWO_FACE");
+    QCOMPARE(h.detections.at(0).faces.size(), std::size_t{1});
+    QVERIFY(h.liveness.empty()); // not judged on the spot
+    QVERIFY(h.runHeld());        // the liveness worker's verdict
+    QCOMPARE(h.liveness.size(), std::size_t{1});
+    QCOMPARE(h.liveness[0].name, "SMALL_FACE");
+}
+
+// While the liveness check of one frame is pending, later detection verdicts still come but
+// start no check of their own, and the pending check is judged with its own frame's faces.
+void TestFaceValidation::pendingLivenessCheckStartsNoOther() {
+    const RgbaImage picture = astronaut();
+    Harness h({double(picture.width()), double(picture.height())});
+    QVERIFY(h.start());
+    h.holdLivenessReplies();
+    QVERIFY(h.check1(yuv420FromImage(picture), 0ms)); // one face: its check is sent
+    // No face in the next frame: with no check pending it would be judged NO_FACE at once.
+    QVERIFY(h.check1(yuv420FromImage(grey(picture.width(), picture.height())), 300ms));
+    QCOMPARE(h.detections.size(), std::size_t{2});
+    QCOMPARE(h.detections[1].name, "NO_FACE");
+    QVERIFY(h.liveness.empty());
+    QVERIFY(h.runHeld());
+    QCOMPARE(h.liveness.size(), std::size_t{1});
+    QCOMPARE(h.liveness[0].name, "SMALL_FACE");
+    // The check is over: the next frame is judged again.
+    QVERIFY(h.check1(yuv420FromImage(grey(picture.width(), picture.height())), 600ms));
+    QCOMPARE(h.liveness.size(), std::size_t{2});
+    QCOMPARE(h.liveness[1].name, "NO_FACE");
+}
+
+// A liveness check the worker cannot finish gives no verdict, and does not stay pending.
+void TestFaceValidation::failedLivenessCheckEndsThePendingCheck() {
+    const RgbaImage picture = astronaut();
+    const std::vector<std::uint8_t> broken = brokenLivenessModel();
+    AssetReader models = [broken, real = modelsReader()](const std::string& key) {
+        return key == std::string("assets/") + FaceLiveness::modelPath ? broken : real(key);
+    };
+    Harness h({double(picture.width()), double(picture.height())}, Platform::ios, models);
+    QVERIFY(h.start());
+    h.holdLivenessReplies();
+    QVERIFY(h.check1(yuv420FromImage(picture), 0ms));
+    QVERIFY(h.runHeld()); // the failure
+    QVERIFY(h.liveness.empty());
+    QVERIFY(h.check1(yuv420FromImage(grey(picture.width(), picture.height())), 300ms));
+    QCOMPARE(h.liveness.size(), std::size_t{1});
+    QCOMPARE(h.liveness[0].name, "NO_FACE");
 }
 
 // Frames every 120 ms, a detection that takes 500 ms: only the frames at 0 and 720 ms are

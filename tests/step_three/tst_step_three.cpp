@@ -296,30 +296,37 @@ private slots:
         QTest::addColumn<QString>("failMessage");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<int>("toasts");
+        QTest::addColumn<QString>("status");
         QTest::newRow("FAIL") << 200 << "Ảnh không rõ nét"
-                              << "Ảnh không rõ nét" << 0;
+                              << "Ảnh không rõ nét" << 0 << "FAIL";
+        QTest::newRow("fail in lower case") << 200 << "Ảnh không rõ nét"
+                                            << "Ảnh không rõ nét" << 0 << "fail";
+        QTest::newRow("Fail") << 200 << "Ảnh không rõ nét"
+                              << "Ảnh không rõ nét" << 0 << "Fail";
         QTest::newRow("500 with FAIL") << 500 << "Ảnh không rõ nét"
-                                       << "Ảnh không rõ nét" << 1;
+                                       << "Ảnh không rõ nét" << 1 << "FAIL";
         QTest::newRow("500 without a message")
-            << 500 << QString() << ApiHelper::genericErrorText() << 1;
+            << 500 << QString() << ApiHelper::genericErrorText() << 1 << "FAIL";
         // A failed status with a body that claims success: the service's text is not shown.
         QTest::newRow("500 with a success text")
-            << 500 << "Thành công" << ApiHelper::genericErrorText() << 1;
+            << 500 << "Thành công" << ApiHelper::genericErrorText() << 1 << "SUCCESS";
         QTest::newRow("400 with FAIL") << 400 << "Ảnh bị lóa"
-                                       << "Ảnh bị lóa" << 1;
+                                       << "Ảnh bị lóa" << 1 << "FAIL";
     }
     void rejectedUploadShowsTheServiceText() {
         QFETCH(int, httpStatus);
         QFETCH(QString, failMessage);
         QFETCH(QString, shown);
         QFETCH(int, toasts);
+        QFETCH(QString, status);
         test::TestModule module;
         loggedIn();
         auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
         sim::ScriptedReply reply;
         reply.httpStatus = httpStatus;
+        reply.set = {{"/status", status.toStdString()}};
         if (failMessage == "Thành công")
-            reply.set = {{"/message", "Thành công"}};
+            reply.set.emplace_back("/message", "Thành công");
         else if (!failMessage.isEmpty())
             reply.failMessage = failMessage;
         else
@@ -379,10 +386,19 @@ private slots:
         QCOMPARE(module.entriesOf("FrontCameraReview").size(), 1);
     }
 
-    // The back arrow during an upload lowers the spinner at once; the late answer is dropped.
-    void backArrowDuringAnUpload() {
+    // However the page closes during an upload, the spinner is lowered and the picture cleared
+    // at once; the late answer is dropped, and the next front page captures as usual.
+    void closingThePageDuringAnUpload_data() {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("back arrow") << "arrow";
+        QTest::newRow("platform back action") << "back";
+        QTest::newRow("pop to the first page") << "first";
+    }
+    void closingThePageDuringAnUpload() {
+        QFETCH(QString, way);
         test::TestModule module;
         loggedIn();
+        module.navigator().push(NavigatorEntry::Page, QStringLiteral("home"));
         auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
         NavigatorEntry* page = state->entry();
         sim::ScriptedReply reply;
@@ -390,7 +406,13 @@ private slots:
         m_service.sim().script("user-api/lead-auth/private/api/pid/front", reply);
         state->takePicture();
         QVERIFY(waitUntil([&] { return m_service.sim().heldCount() == 1; }));
-        state->onBackPressed();
+        QVERIFY(notifier()->isCapturedFrontImage());
+        if (way == "arrow")
+            state->onBackPressed();
+        else if (way == "back")
+            QVERIFY(module.navigator().back());
+        else
+            module.navigator().popUntilFirst();
         QVERIFY(!notifier()->isLoading());
         QVERIFY(!notifier()->isCapturedFrontImage());
         QVERIFY(!module.navigator().contains(page));
@@ -402,6 +424,14 @@ private slots:
         module.advance(10);
         QVERIFY(module.entriesOf("Review").isEmpty());
         QVERIFY(!notifier()->isLoading());
+        QVERIFY(!notifier()->isCapturedFrontImage());
+
+        auto* again = openPage(module, CardSide::Front, C::valid_front_CMND);
+        QVERIFY(!again->isCaptured());
+        QVERIFY(!again->isLoading());
+        again->takePicture();
+        QVERIFY(waitUntil([&] { return !module.entriesOf("FrontCameraReview").isEmpty(); }));
+        QCOMPARE(m_service.sim().uploads().size(), 2);
     }
 
     void switchTapsWhileOpening() {

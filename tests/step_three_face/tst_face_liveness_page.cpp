@@ -11,6 +11,7 @@
 #include "test_module.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +52,10 @@ private slots:
     void tapsOutsideTheActiveStateDoNothing();
     void fullRecordingUploadsAndOpensStepFourPointOne();
     void stepFourPointOneReplacedDoesNotReopenTheCamera();
+    void facePageOnTopAgainHasItsCameraAndCheck_data();
+    void facePageOnTopAgainHasItsCameraAndCheck();
+    void recordedFileIsRemovedOnceTheUploadIsJudged_data();
+    void recordedFileIsRemovedOnceTheUploadIsJudged();
     void failureThenRetrySendsTheRetryEvent();
     void thirdFailureStacksBothDialogs();
     void failureWithoutAnAnswerCountsAsAFailedUpload();
@@ -75,6 +80,7 @@ private:
 
     ServiceFixture m_service;
     QTemporaryDir m_dir;
+    QTemporaryDir m_temp; // the recorded videos go here, apart from other suites running at once
     QString m_scene;
     std::unique_ptr<TestModule> m_module;
     NavigatorEntry* m_pageEntry = nullptr;
@@ -83,6 +89,8 @@ private:
 void TestFaceLivenessPage::initTestCase() {
     if (!faceModelsBuilt())
         QSKIP("the face-detector asset was not built (run scripts/install-deps)");
+    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
+    QCOMPARE(QDir::tempPath(), m_temp.path());
     m_service.start();
     m_scene = writeFaceScene(QDir(m_dir.path()));
     QVERIFY(!m_scene.isEmpty());
@@ -359,6 +367,100 @@ void TestFaceLivenessPage::stepFourPointOneReplacedDoesNotReopenTheCamera() {
     m_module->advance(600);
     QVERIFY(!page->controller());
     QCOMPARE(m_module->cameras().controllers().size(), 1);
+}
+
+// Step 4.1's back action puts a second face page on the stack; whichever way that page goes,
+// the first one, on top again, films and checks the face and its button follows them.
+void TestFaceLivenessPage::facePageOnTopAgainHasItsCameraAndCheck_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Bỏ qua after a failed upload") << "skip";
+    QTest::newRow("close icon, then the instruction page's back arrow") << "close";
+    QTest::newRow("platform back action") << "back";
+}
+
+void TestFaceLivenessPage::facePageOnTopAgainHasItsCameraAndCheck() {
+    QFETCH(QString, way);
+    EKycStepThreeLivenessState* first = openPage();
+    recordAndUpload(first);
+    Navigator& navigator = m_module->navigator();
+    NavigatorEntry* firstEntry = m_pageEntry;
+    NavigatorEntry* second = openLivenessPage(navigator, {kBack, kFront}, navigator.top());
+    auto* secondPage = qobject_cast<EKycStepThreeLivenessState*>(second->state());
+    m_module->advance(600);
+    QVERIFY(secondPage->controller());
+    QVERIFY(!first->controller());
+
+    if (way == "skip") {
+        ScriptedReply reply;
+        reply.failMessage = QStringLiteral("Video không hợp lệ");
+        m_service.sim().script(kVideoPath, reply);
+        recordAndUpload(secondPage);
+        QCOMPARE(notifier().captureButtonState(), 4);
+        navigator.pop(topDialog(), QStringLiteral("Bỏ qua"));
+    } else if (way == "close") {
+        QVERIFY(untilButtonActive());
+        secondPage->close();
+        m_module->advance(0);
+        NavigatorEntry* instruction = navigator.top();
+        QVERIFY(instruction->component().endsWith("EKycStepThreeLivenessInstruction.qml"));
+        QVERIFY(!first->controller()); // still covered
+        qobject_cast<EKycStepThreeLivenessInstructionState*>(instruction->state())->back();
+    } else {
+        QVERIFY(untilButtonActive());
+        QVERIFY(navigator.back());
+    }
+    m_module->advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_module->advance(0);
+    QCOMPARE(navigator.top(), firstEntry);
+    QVERIFY(first->controller());
+    QVERIFY(first->isCameraReady());
+    QCOMPARE(m_module->cameras().controllers().size(), 1);
+    // The other page's prompt and button state are gone: the button waits for this check.
+    QCOMPARE(notifier().captureButtonState(), 0);
+    QCOMPARE(notifier().livenessMessage(), kWaiting);
+    QCOMPARE(first->countdownText(), QStringLiteral("00:07"));
+    const int uploads = int(m_service.sim().uploads().size());
+    recordAndUpload(first);
+    QCOMPARE(int(m_service.sim().uploads().size()), uploads + 1);
+    QCOMPARE(navigator.top()->component(), flowPageUrl(FlowPage::StepFourPointOne));
+}
+
+void TestFaceLivenessPage::recordedFileIsRemovedOnceTheUploadIsJudged_data() {
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("accepted") << true;
+    QTest::newRow("rejected") << false;
+}
+
+void TestFaceLivenessPage::recordedFileIsRemovedOnceTheUploadIsJudged() {
+    QFETCH(bool, accepted);
+    const auto videos = [] {
+        QStringList found;
+        QDirIterator it(QDir::tempPath(), {QStringLiteral("*.mp4")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    };
+    ScriptedReply reply;
+    reply.hold = true;
+    if (!accepted)
+        reply.failMessage = QStringLiteral("Video không hợp lệ");
+    m_service.sim().script(kVideoPath, reply);
+    EKycStepThreeLivenessState* page = openPage();
+    QVERIFY(untilButtonActive());
+    page->startVideoRecording();
+    m_module->advance(8000);
+    QVERIFY(QTest::qWaitFor([&] { return m_service.sim().heldCount() == 1; }, 20000));
+    QCOMPARE(videos().size(), 1); // the file being uploaded
+    m_service.sim().releaseHeld();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return notifier().captureButtonState() != 4 ||
+                   !m_module->entriesOf(QStringLiteral("EKycStepThreeLivenessDialog")).isEmpty();
+        },
+        20000));
+    QCOMPARE(videos(), QStringList());
 }
 
 void TestFaceLivenessPage::failureThenRetrySendsTheRetryEvent() {

@@ -199,6 +199,14 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
                     timeoutMs);
     if (step.contains("key"))
         return pressKey(text(step.at("key")));
+    if (step.contains("systemBack")) {
+        // The platform's back action (Android's back button or gesture) as the module gets it.
+        if (ekyc::EKycModule::instance().navigator()->back()) {
+            pump(50);
+            return {Outcome::Done, {}};
+        }
+        return {Outcome::Failed, QStringLiteral("the back action closed nothing")};
+    }
     if (step.contains("see")) {
         const QString wanted = text(step.at("see"));
         if (waitFor([&] { return seesText(wanted); }, timeoutMs))

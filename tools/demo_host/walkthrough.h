@@ -40,6 +40,7 @@ class OnboardingSimulator;
 //   {"type": "phoneField", "text": "0912345678"}     taps the field, then types the text
 //                                      ("replace": true first selects and deletes what it held)
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
+//   {"systemBack": true}               the platform's back action: closes the top entry
 //   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
 //   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
 //   {"item": "purposeDropDown/dropDownValue", "text": "Nhận lương"}   ... and its text holds this

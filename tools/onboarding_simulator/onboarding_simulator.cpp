@@ -309,10 +309,12 @@ void OnboardingSimulator::send(const std::shared_ptr<Pending>& pending, const An
         return;
     }
     if (scripted->delayMs > 0) {
+        // `scripted` may point into `pending`, which the undelayed copy replaces.
+        const int delayMs = scripted->delayMs;
         ScriptedReply now = *scripted;
         now.delayMs = 0;
         pending->scripted = now;
-        QTimer::singleShot(scripted->delayMs, this, [this, pending] {
+        QTimer::singleShot(delayMs, this, [this, pending] {
             send(pending, pending->answer, &*pending->scripted);
         });
         return;
