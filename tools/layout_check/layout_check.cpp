@@ -1,14 +1,12 @@
 #include "layout_check.h"
 
 #include <QColor>
-#include <QDebug>
-#include <QMetaProperty>
 #include <QQuickItem>
 #include <QRegion>
 #include <QSizeF>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -154,7 +152,7 @@ struct Drawn {
 
 class Walker {
 public:
-    Walker(const QRectF& screen)
+    explicit Walker(const QRectF& screen)
         : m_screen(screen) {}
 
     void walk(QQuickItem* item, std::vector<Crop>& crops, const QQuickItem* box, size_t boxCrops,
