@@ -545,6 +545,13 @@ private slots:
         QCOMPARE(colorOf(value), QColor(Qt::red));
         QQuickItem* cmnd = scene.create("EKycLabelInfoCMND { label: 'Nơi cấp'; value: 'Hà Nội' }");
         QCOMPARE(cmnd->width(), 390.0 - 96);
+        // Never wider than what holds it: a long value wraps there.
+        QQuickItem* narrow = findItem(
+            scene.create("Item { width: 120; EKycLabelInfo { objectName: 'info'; label: 'Họ'\n"
+                         "  value: 'CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN' } }"),
+            "info");
+        QCOMPARE(narrow->width(), 120.0);
+        QVERIFY(findItem(narrow, "valueText")->property("lineCount").toInt() > 1);
         VERIFY_NO_WARNINGS(scene);
     }
 

@@ -1,13 +1,12 @@
 #include "layout_check.h"
 
 #include <QColor>
-#include <QMetaProperty>
 #include <QQuickItem>
 #include <QRegion>
 #include <QSizeF>
 
 #include <algorithm>
-#include <functional>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -153,7 +152,7 @@ struct Drawn {
 
 class Walker {
 public:
-    Walker(const QRectF& screen)
+    explicit Walker(const QRectF& screen)
         : m_screen(screen) {}
 
     void walk(QQuickItem* item, std::vector<Crop>& crops, const QQuickItem* box, size_t boxCrops,
@@ -214,11 +213,12 @@ private:
     void inspect(QQuickItem* item, const QRectF& rect, const QRectF& shown,
                  const std::vector<Crop>& crops, const QQuickItem* box, size_t boxCrops) {
         if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty() &&
-            item->property("elide").toInt() == 0 &&
-            item->property("contentWidth").toReal() > item->width() + kSlack) {
+            item->property("elide").toInt() == Qt::ElideNone &&
+            item->property("wrapMode").toInt() == 0 &&
+            item->implicitWidth() > item->width() + kSlack) {
             faults << QStringLiteral("%1 is %2 wide in a box %3 wide and neither wraps nor elides")
                           .arg(describe(item))
-                          .arg(item->property("contentWidth").toReal(), 0, 'f', 0)
+                          .arg(item->implicitWidth(), 0, 'f', 0)
                           .arg(item->width(), 0, 'f', 0);
         }
         // A camera preview fills the screen as a viewfinder does: the screen's edges crop it.

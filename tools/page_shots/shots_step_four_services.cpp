@@ -105,6 +105,11 @@ EKYC_PAGE_SHOTS(step_four_services) {
     // A special number with its fee: every label-and-value row fits the screen.
     shots.add("EKycStepFourPointTwo/special-number-fee", "", {},
               [](ShotContext& c) { servicesWithDelivery(c, 0, true); });
+    ekyc::shots::Shot narrow{QStringLiteral("EKycStepFourPointTwo/special-number-fee-320"),
+                             "", {}, [](ShotContext& c) { servicesWithDelivery(c, 0, true); },
+                             {}, ekyc::NavigatorEntry::Page};
+    narrow.screen = QSize(320, 640);
+    shots.add(std::move(narrow));
     shots.add(
         "EKycStepFourPointTwo/home-delivery", "", {},
         [](ShotContext& c) { servicesWithDelivery(c, 0); }, scrollToDelivery);

@@ -53,6 +53,15 @@ EKYC_PAGE_SHOTS(step_three_face) {
         notifier().setSaptureButtonState(1);
         notifier().setLivenessMessage(QStringLiteral("Vui lòng ấn nút quay"));
     });
+    // The veil covers the whole of a small and of a tall screen.
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot shot{QStringLiteral("EKycStepThreeLiveness/waiting-for-face-%1")
+                                   .arg(screen.width()),
+                               instruction, {}, [](ShotContext& c) { openFacePage(c); }, {},
+                               ekyc::NavigatorEntry::Page};
+        shot.screen = screen;
+        shots.add(std::move(shot));
+    }
     shots.add("EKycStepThreeLiveness/recording", instruction, {}, [](ShotContext& c) {
         ekyc::EKycStepThreeLivenessState* page = openFacePage(c);
         notifier().setSaptureButtonState(2);

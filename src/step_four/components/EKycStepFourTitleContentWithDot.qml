@@ -25,10 +25,11 @@ Item {
     Probe { id: titleProbe; text: root.title }
     Probe { id: contentProbe; text: root.content; fontWeight: Font.Bold }
 
-    // The width left for the label and the value; the label gets at least half of it.
+    // The width left for the label and the value. When both do not fit on one line the label
+    // keeps up to two thirds of it and the value wraps in the rest.
     readonly property real free: Math.max(0, root.width - titleText.x - (requiredMark.visible ? requiredMark.width : 0) - 4)
     readonly property real titleWidth: Math.min(titleProbe.implicitWidth,
-                                                Math.max(free / 2, free - contentProbe.implicitWidth))
+                                                Math.max(free * 2 / 3, free - contentProbe.implicitWidth))
 
     EKycMediumText {
         id: dot
