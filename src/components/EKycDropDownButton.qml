@@ -62,6 +62,8 @@ Rectangle {
         y: root.height
         width: root.width
         padding: 0
+        // Near the bottom of the screen the list moves up rather than leave entries out of reach.
+        margins: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
         background: Rectangle {
