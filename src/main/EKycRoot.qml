@@ -52,6 +52,8 @@ Item {
                 id: entryLoader
                 anchors.fill: parent
                 visible: slot.live
+                // A page drawn only as a picture keeps neither taps nor the keyboard focus.
+                enabled: slot.live
                 Component.onCompleted: {
                     const initial = Object.assign({}, slot.entry.properties)
                     initial.entry = slot.entry

@@ -88,6 +88,19 @@ public:
         return item;
     }
 
+    // The module's root view, drawing its page stack in the window.
+    std::unique_ptr<QQuickItem> createRoot() {
+        QQmlComponent component(&m_engine, EKycModule::rootUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return root;
+        }
+        root->setParentItem(m_window.contentItem());
+        root->setSize({390, 844});
+        return root;
+    }
+
     QQuickWindow& window() { return m_window; }
     QQmlEngine& engine() { return m_engine; }
     QString warnings() const {
@@ -314,11 +327,8 @@ private slots:
         NavigatorEntry* second =
             navigator.push(NavigatorEntry::Page, Navigator::qmlUrl("main/EKycPlaceholderPage"));
         Scene scene;
-        QQmlComponent component(&scene.engine(), EKycModule::rootUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        std::unique_ptr<QQuickItem> root = scene.createRoot();
         QVERIFY(root);
-        root->setParentItem(scene.window().contentItem());
-        root->setSize({390, 844});
         root->forceActiveFocus();
         QQuickItem* overlay = findItem(root.get(), "loadingOverlay");
         QVERIFY(!overlay->isVisible());
@@ -364,11 +374,8 @@ private slots:
         NavigatorEntry* first =
             navigator.push(NavigatorEntry::Page, placeholder, {{"title", "first"}});
         Scene scene;
-        QQmlComponent component(&scene.engine(), EKycModule::rootUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        std::unique_ptr<QQuickItem> root = scene.createRoot();
         QVERIFY(root);
-        root->setParentItem(scene.window().contentItem());
-        root->setSize({390, 844});
         QVERIFY(root->property("settled").toBool());
         const auto shownTitle = [&root] {
             QQuickItem* title = findItem(root.get(), "placeholderTitle", true);
