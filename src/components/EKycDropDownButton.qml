@@ -68,6 +68,8 @@ Rectangle {
         y: opensUp ? -height : root.height
         width: root.width
         padding: 0
+        // Near the bottom of the screen the list moves up rather than leave entries out of reach.
+        margins: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
         // Below the box when the whole list fits there, otherwise on the side with more room,

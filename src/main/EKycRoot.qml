@@ -5,27 +5,106 @@ import EKyc
 // toasts in stack order), with the global loading overlay above everything.
 Item {
     id: root
+    objectName: "ekycRoot"
     focus: true
 
     Keys.onBackPressed: event => { event.accepted = EKycShell.navigator.back() }
     Keys.onEscapePressed: event => { event.accepted = EKycShell.navigator.back() }
 
+    // The stack as drawn: entries coming and going play the platform's standard transition
+    // (a slide on iOS, a zoom on Android, a fade for dialogs) while the navigator itself has
+    // changed at once. What the stack holds is drawn live; a page under an opening one and a
+    // page on its way out are drawn as pictures of themselves, so no tap, key or search
+    // reaches them.
+    readonly property var stage: EKycShell.navigator.stage
+    // No page is moving: what is on the screen is what the stack holds.
+    readonly property bool settled: stage.settled
+
+    clip: true
+    Component.onCompleted: stage.attach()
+    Component.onDestruction: stage.detach()
+
     Repeater {
-        model: EKycShell.navigator
-        delegate: Loader {
-            id: entryLoader
+        model: root.stage
+        delegate: Item {
+            id: slot
             required property var entry
             required property int index
-            anchors.fill: parent
+            required property string transition
+            required property int duration
+            required property bool entering
+            required property bool leaving
+            required property bool stacked
+            readonly property bool live: stacked && index >= root.stage.firstLiveIndex
+            readonly property bool pictured: !live && index >= root.stage.firstVisibleIndex
+            // Where the transition starts an opening and ends a closing.
+            readonly property real awayX: transition === "slide" ? root.width : 0
+            readonly property real awayY: transition === "slideUp" ? root.height : 0
+            readonly property real awayScale: transition === "zoom" ? 0.85 : 1
+            readonly property real awayOpacity: transition === "zoom" || transition === "fade" ? 0 : 1
+
+            width: root.width
+            height: root.height
             z: index
-            visible: index >= EKycShell.navigator.firstVisibleIndex
-            Component.onCompleted: {
-                const initial = Object.assign({}, entry.properties)
-                initial.entry = entry
-                initial.pageState = entry.state
-                setSource(entry.component, initial)
+            visible: live || pictured
+
+            Loader {
+                id: entryLoader
+                anchors.fill: parent
+                visible: slot.live
+                // A page drawn only as a picture keeps neither taps nor the keyboard focus.
+                enabled: slot.live
+                Component.onCompleted: {
+                    const initial = Object.assign({}, slot.entry.properties)
+                    initial.entry = slot.entry
+                    initial.pageState = slot.entry.state
+                    setSource(slot.entry.component, initial)
+                    if (slot.entering)
+                        opening.start()
+                }
+                onStatusChanged: if (status === Loader.Error) console.warn("cannot draw", slot.entry.component)
             }
-            onStatusChanged: if (status === Loader.Error) console.warn("cannot draw", entry.component)
+            ShaderEffectSource {
+                anchors.fill: parent
+                visible: slot.pictured
+                sourceItem: slot.pictured ? entryLoader : null
+                live: slot.pictured
+            }
+
+            onLeavingChanged: if (leaving) {
+                opening.stop()
+                closing.start()
+            }
+
+            // The edge of a sliding page casts a soft shadow on the page below it.
+            Rectangle {
+                x: -width
+                width: 12
+                height: parent.height
+                visible: slot.transition === "slide" && slot.x > 0
+                gradient: Gradient {
+                    orientation: Gradient.Horizontal
+                    GradientStop { position: 0; color: "#00000000" }
+                    GradientStop { position: 1; color: "#22000000" }
+                }
+            }
+
+            ParallelAnimation {
+                id: opening
+                NumberAnimation { target: slot; property: "x"; from: slot.awayX; to: 0; duration: slot.duration; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "y"; from: slot.awayY; to: 0; duration: slot.duration; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "scale"; from: slot.awayScale; to: 1; duration: slot.duration; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "opacity"; from: slot.awayOpacity; to: 1; duration: slot.duration; easing.type: Easing.OutQuad }
+                onFinished: root.stage.entered(slot.entry)
+            }
+            ParallelAnimation {
+                id: closing
+                NumberAnimation { target: slot; property: "x"; to: slot.awayX; duration: slot.duration; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "y"; to: slot.awayY; duration: slot.duration; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "scale"; to: slot.awayScale; duration: slot.duration; easing.type: Easing.OutCubic }
+                NumberAnimation { target: slot; property: "opacity"; to: slot.awayOpacity; duration: slot.duration; easing.type: Easing.OutQuad }
+                onFinished: root.stage.left(slot.entry)
+            }
         }
     }
 

@@ -1,6 +1,7 @@
 #include "platform/navigator.h"
 
 #include "platform/loading_overlay.h"
+#include "platform/page_stage.h"
 
 namespace ekyc {
 
@@ -34,9 +35,13 @@ void NavigatorEntry::finish(const QVariant& value, bool replaced) {
 }
 
 Navigator::Navigator(QObject* parent)
-    : QAbstractListModel(parent) {}
+    : QAbstractListModel(parent)
+    , m_stage(new PageStage(this)) {}
 
 Navigator::~Navigator() {
+    // No view draws what is left: the stage lets go of every entry it holds.
+    delete m_stage;
+    m_stage = nullptr;
     // Entries are children of the navigator; end their routes so awaiting callers resume.
     while (!m_entries.isEmpty())
         removeAt(int(m_entries.size()) - 1, {}, false);
@@ -92,6 +97,10 @@ bool Navigator::back() {
     return true;
 }
 
+QObject* Navigator::stageObject() const {
+    return m_stage;
+}
+
 NavigatorEntry* Navigator::topPage() const {
     for (auto it = m_entries.rbegin(); it != m_entries.rend(); ++it) {
         const auto kind = (*it)->kind();
@@ -128,9 +137,12 @@ void Navigator::removeAt(int index, const QVariant& result, bool replaced) {
     beginRemoveRows({}, index, index);
     m_entries.removeAt(index);
     endRemoveRows();
+    emit entryLeft(entry, replaced);
     emit stackChanged();
-    // The QML item drawing the entry may still read it during this event; delete it later.
-    entry->deleteLater();
+    // The QML item drawing the entry may still read it during this event, and a view may hold
+    // it for its closing transition; delete it later.
+    if (entry->m_drawHolds == 0)
+        entry->deleteLater();
     entry->finish(result, replaced);
 }
 

@@ -46,6 +46,7 @@ signals:
 
 private:
     friend class Navigator;
+    friend class PageStage;
     struct ResultState {
         bool done = false;
         QVariant value;
@@ -66,7 +67,11 @@ private:
     QVariantMap m_properties;
     QPointer<QObject> m_state;
     std::shared_ptr<ResultState> m_result = std::make_shared<ResultState>();
+    // Views still drawing the entry's closing transition; it is deleted once none is left.
+    int m_drawHolds = 0;
 };
+
+class PageStage;
 
 // The one page stack of the module. The QML shell draws it; tests drive it without drawing.
 class Navigator : public QAbstractListModel {
@@ -74,6 +79,8 @@ class Navigator : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY stackChanged)
     Q_PROPERTY(int firstVisibleIndex READ firstVisibleIndex NOTIFY stackChanged)
     Q_PROPERTY(NavigatorEntry* top READ top NOTIFY stackChanged)
+    // The PageStage (declared as a QObject here: its header includes this one).
+    Q_PROPERTY(QObject* stage READ stageObject CONSTANT)
 
 public:
     enum Roles { EntryRole = Qt::UserRole + 1, KindRole, ComponentRole, PropertiesRole };
@@ -109,6 +116,10 @@ public:
     // Entries below this index are hidden by an opaque page above them.
     int firstVisibleIndex() const;
 
+    // The stack as a view draws it, with the transitions of the entries that come and go.
+    PageStage* stage() const { return m_stage; }
+    QObject* stageObject() const;
+
     // Builds the URL of a QML file of the module ("step_one/EKycStepOne").
     static QString qmlUrl(const QString& relativePath);
 
@@ -119,11 +130,14 @@ public:
 signals:
     void stackChanged();
     void entryPushed(NavigatorEntry* entry);
+    // The entry has just left the stack (its rows are gone); `replaced` as for routeEnded.
+    void entryLeft(NavigatorEntry* entry, bool replaced);
 
 private:
     void removeAt(int index, const QVariant& result, bool replaced);
 
     QList<NavigatorEntry*> m_entries;
+    PageStage* m_stage = nullptr;
 };
 
 } // namespace ekyc

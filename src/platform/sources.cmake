@@ -5,6 +5,7 @@ list(APPEND EKYC_CORE_SOURCES
     platform/loading_overlay.h platform/loading_overlay.cpp
     platform/mp4_writer.h platform/mp4_writer.cpp
     platform/navigator.h platform/navigator.cpp
+    platform/page_stage.h platform/page_stage.cpp
     platform/platform_info.h platform/platform_info.cpp
     platform/qt_camera_service.h platform/qt_camera_service.cpp
     platform/simulated_camera.h platform/simulated_camera.cpp

@@ -27,11 +27,15 @@ using namespace ekyc;
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* item, const QString& name) {
+// The first item of that name; with `shownOnly`, the first one shown, as a search of the
+// screen meets it.
+QQuickItem* findItem(QQuickItem* item, const QString& name, bool shownOnly = false) {
+    if (shownOnly && !item->isVisible())
+        return nullptr;
     if (item->objectName() == name)
         return item;
     for (QQuickItem* child : item->childItems()) {
-        if (QQuickItem* found = findItem(child, name))
+        if (QQuickItem* found = findItem(child, name, shownOnly))
             return found;
     }
     return nullptr;
@@ -82,6 +86,19 @@ public:
         m_items.emplace_back(item);
         QCoreApplication::processEvents();
         return item;
+    }
+
+    // The module's root view, drawing its page stack in the window.
+    std::unique_ptr<QQuickItem> createRoot() {
+        QQmlComponent component(&m_engine, EKycModule::rootUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        if (!root) {
+            qWarning().noquote() << component.errorString();
+            return root;
+        }
+        root->setParentItem(m_window.contentItem());
+        root->setSize({390, 844});
+        return root;
     }
 
     QQuickWindow& window() { return m_window; }
@@ -310,11 +327,8 @@ private slots:
         NavigatorEntry* second =
             navigator.push(NavigatorEntry::Page, Navigator::qmlUrl("main/EKycPlaceholderPage"));
         Scene scene;
-        QQmlComponent component(&scene.engine(), EKycModule::rootUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        std::unique_ptr<QQuickItem> root = scene.createRoot();
         QVERIFY(root);
-        root->setParentItem(scene.window().contentItem());
-        root->setSize({390, 844});
         root->forceActiveFocus();
         QQuickItem* overlay = findItem(root.get(), "loadingOverlay");
         QVERIFY(!overlay->isVisible());
@@ -328,6 +342,78 @@ private slots:
         QVERIFY(!overlay->isVisible());
         QVERIFY(navigator.back());
         QVERIFY(!navigator.contains(second));
+        root.reset();
+        navigator.remove(first);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // The entries the root draws, bottom first: the loaders of the page stack.
+    static QList<QQuickItem*> drawnEntries(QQuickItem* root) {
+        QList<QQuickItem*> drawn;
+        for (QQuickItem* child : root->childItems()) {
+            if (child->isVisible() && child->property("entry").value<QObject*>())
+                drawn.append(child);
+        }
+        return drawn;
+    }
+
+    // Pushes and pops change the stack at once; the drawing follows with the platform's
+    // transition. The page below an opening page and a closed page are drawn meanwhile, but
+    // only as pictures: nothing of them can be found or tapped.
+    void pagesComeAndGoWithThePlatformTransition_data() {
+        QTest::addColumn<bool>("ios");
+        QTest::newRow("iOS slide") << true;
+        QTest::newRow("Android zoom") << false;
+    }
+    void pagesComeAndGoWithThePlatformTransition() {
+        QFETCH(bool, ios);
+        test::TestModule module;
+        module.platform().setIOS(ios);
+        Navigator& navigator = *EKycModule::instance().navigator();
+        const QString placeholder = Navigator::qmlUrl("main/EKycPlaceholderPage");
+        NavigatorEntry* first =
+            navigator.push(NavigatorEntry::Page, placeholder, {{"title", "first"}});
+        Scene scene;
+        std::unique_ptr<QQuickItem> root = scene.createRoot();
+        QVERIFY(root);
+        QVERIFY(root->property("settled").toBool());
+        const auto shownTitle = [&root] {
+            QQuickItem* title = findItem(root.get(), "placeholderTitle", true);
+            return title ? title->property("text").toString() : QString();
+        };
+        QCOMPARE(shownTitle(), "first");
+
+        QPointer<QObject> state = new QObject;
+        NavigatorEntry* second = navigator.push(NavigatorEntry::Page, placeholder,
+                                                {{"title", "second"}}, state);
+        QCOMPARE(navigator.top(), second);
+        QVERIFY(!root->property("settled").toBool());
+        QList<QQuickItem*> drawn = drawnEntries(root.get());
+        QCOMPARE(drawn.size(), 2);
+        QVERIFY(drawn[0]->property("pictured").toBool());
+        QCOMPARE(shownTitle(), "second");
+        QQuickItem* opening = drawn[1];
+        if (ios)
+            QCOMPARE(opening->x(), 390.0); // starts at the right edge
+        else
+            QVERIFY(opening->opacity() < 0.01 && opening->scale() < 1);
+        QTRY_VERIFY(root->property("settled").toBool());
+        QCOMPARE(drawnEntries(root.get()), QList<QQuickItem*>{opening});
+        QCOMPARE(opening->position(), QPointF(0, 0));
+        QCOMPARE(opening->opacity(), 1.0);
+        QCOMPARE(opening->scale(), 1.0);
+
+        navigator.pop(second);
+        QCOMPARE(navigator.top(), first);
+        drawn = drawnEntries(root.get());
+        QCOMPARE(drawn.size(), 2);
+        QCOMPARE(drawn[1], opening);
+        QVERIFY(opening->property("pictured").toBool());
+        QCOMPARE(shownTitle(), "first");
+        QTRY_VERIFY(root->property("settled").toBool());
+        QCOMPARE(drawnEntries(root.get()).size(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(state.isNull());
         root.reset();
         navigator.remove(first);
         VERIFY_NO_WARNINGS(scene);

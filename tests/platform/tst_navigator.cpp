@@ -1,5 +1,7 @@
 #include "platform/loading_overlay.h"
 #include "platform/navigator.h"
+#include "platform/page_stage.h"
+#include "platform/platform_info.h"
 #include "test_module.h"
 
 #include <QSignalSpy>
@@ -101,6 +103,133 @@ private slots:
         navigator.push(NavigatorEntry::SeeThrough, "fees");
         navigator.push(NavigatorEntry::Dialog, "dialog");
         QCOMPARE(navigator.firstVisibleIndex(), 1);
+    }
+
+    // Without a view the stage follows the stack at once and nothing is kept.
+    void stageWithoutAViewFollowsTheStackAtOnce() {
+        Navigator navigator;
+        PageStage& stage = *navigator.stage();
+        navigator.push(NavigatorEntry::Page, "home");
+        QPointer<QObject> state = new QObject;
+        auto* page = navigator.push(NavigatorEntry::Page, "page", {}, state);
+        QCOMPARE(stage.count(), 2);
+        QVERIFY(stage.settled());
+        QCOMPARE(stage.firstVisibleIndex(), 1);
+        navigator.remove(page);
+        QCOMPARE(stage.count(), 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(state.isNull());
+    }
+
+    // With a view, the stack changes at once (results, top page) while the view plays the
+    // transitions: the page below stays drawn under an opening page, and a closed page and its
+    // state stay until the view has played it out.
+    void stageKeepsComingAndGoingPagesForTheirTransition() {
+        Navigator navigator;
+        PageStage& stage = *navigator.stage();
+        stage.attach();
+        auto* home = navigator.push(NavigatorEntry::Page, "home");
+        QVERIFY(stage.settled()); // the first page appears without a transition
+        QPointer<QObject> state = new QObject;
+        auto* page = navigator.push(NavigatorEntry::Page, "page", {}, state);
+        QCOMPARE(navigator.top(), page);
+        QVERIFY(!stage.settled());
+        QCOMPARE(stage.firstVisibleIndex(), 0); // still drawn, as a picture
+        QCOMPARE(stage.firstLiveIndex(), 1);
+        QVERIFY(stage.data(stage.index(1), PageStage::EnteringRole).toBool());
+        stage.entered(page);
+        QVERIFY(stage.settled());
+        QCOMPARE(stage.firstVisibleIndex(), 1);
+
+        QVariant result;
+        bool done = false;
+        awaitResult(page, &result, &done);
+        navigator.pop(page, 7);
+        QVERIFY(done);
+        QCOMPARE(navigator.entries(), QList<NavigatorEntry*>{home});
+        QCOMPARE(stage.count(), 2);
+        QVERIFY(stage.data(stage.index(1), PageStage::LeavingRole).toBool());
+        QVERIFY(!stage.data(stage.index(1), PageStage::StackedRole).toBool());
+        QCOMPARE(stage.firstVisibleIndex(), 0);
+        QCOMPARE(stage.firstLiveIndex(), 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!state.isNull());
+        stage.left(page);
+        QCOMPARE(stage.count(), 1);
+        QVERIFY(stage.settled());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(state.isNull());
+        stage.detach();
+    }
+
+    // A replaced page stays under its replacement until that one stands; detaching the view
+    // lets go of everything still moving.
+    void replacedPageStaysUntilItsReplacementStands() {
+        Navigator navigator;
+        PageStage& stage = *navigator.stage();
+        stage.attach();
+        navigator.push(NavigatorEntry::Page, "home");
+        QPointer<QObject> otpState = new QObject;
+        auto* otp = navigator.push(NavigatorEntry::Page, "otp", {}, otpState);
+        stage.entered(otp);
+        auto* two = navigator.pushReplacement(otp, NavigatorEntry::Page, "step_two");
+        QCOMPARE(navigator.count(), 2);
+        QCOMPARE(stage.count(), 3);
+        QCOMPARE(stage.data(stage.index(1), PageStage::EntryRole).value<NavigatorEntry*>(), otp);
+        QVERIFY(!stage.data(stage.index(1), PageStage::LeavingRole).toBool()); // unchanged
+        stage.entered(two);
+        QCOMPARE(stage.count(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(otpState.isNull());
+
+        QPointer<QObject> leavingState = new QObject;
+        auto* leaving = navigator.push(NavigatorEntry::Page, "page", {}, leavingState);
+        navigator.remove(leaving);
+        QVERIFY(!stage.settled());
+        stage.detach();
+        QVERIFY(stage.settled());
+        QCOMPARE(stage.count(), 2);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(leavingState.isNull());
+    }
+
+    void transitionsByKindAndPlatform_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("ios");
+        QTest::addColumn<QString>("transition");
+        QTest::addColumn<int>("duration");
+        QTest::newRow("page, iOS") << int(NavigatorEntry::Page) << true << "slide" << 300;
+        QTest::newRow("page, Android") << int(NavigatorEntry::Page) << false << "zoom" << 300;
+        QTest::newRow("full-screen dialog page, iOS")
+            << int(NavigatorEntry::FullScreenDialog) << true << "slideUp" << 300;
+        QTest::newRow("full-screen dialog page, Android")
+            << int(NavigatorEntry::FullScreenDialog) << false << "zoom" << 300;
+        QTest::newRow("dialog") << int(NavigatorEntry::Dialog) << true << "fade" << 150;
+        // The fee table: 300 ms each way that show it unchanged.
+        QTest::newRow("see-through") << int(NavigatorEntry::SeeThrough) << false << "hold" << 300;
+        QTest::newRow("toast") << int(NavigatorEntry::Toast) << true << "" << 0;
+        QTest::newRow("bottom sheet") << int(NavigatorEntry::BottomSheet) << false << "" << 0;
+    }
+    void transitionsByKindAndPlatform() {
+        QFETCH(int, kind);
+        QFETCH(bool, ios);
+        QFETCH(QString, transition);
+        QFETCH(int, duration);
+        test::TestModule module;
+        module.platform().setIOS(ios);
+        Navigator navigator;
+        PageStage& stage = *navigator.stage();
+        stage.attach();
+        navigator.push(NavigatorEntry::Page, "home");
+        auto* entry = navigator.push(NavigatorEntry::Kind(kind), "entry");
+        QCOMPARE(stage.data(stage.index(1), PageStage::TransitionRole).toString(), transition);
+        QCOMPARE(stage.data(stage.index(1), PageStage::DurationRole).toInt(), duration);
+        // What draws its own coming and going is neither held nor waited for.
+        QCOMPARE(stage.settled(), transition.isEmpty());
+        stage.entered(entry);
+        navigator.remove(entry);
+        QCOMPARE(stage.count(), transition.isEmpty() ? 1 : 2);
+        stage.detach();
     }
 };
 

@@ -31,6 +31,8 @@ class TestStepFourPointOnePage : public QObject {
     static void pickInList(test::QmlScene& scene, QQuickItem* box, const QString& search) {
         scene.tap(box, "stepFourPointOneScroll");
         QTRY_VERIFY(scene.find("searchableListPage"));
+        // The list is searched once it has opened, as a customer would.
+        QTRY_VERIFY(scene.root()->property("settled").toBool());
         if (!search.isEmpty()) {
             scene.tap(scene.find("searchField"));
             scene.type(search);

@@ -63,6 +63,8 @@ class TestStepFourPointTwoPage : public QObject {
     static void pick(test::QmlScene& scene, const QString& box, const QString& search) {
         scene.tap(scene.find(box), "stepFourPointTwoScroll");
         QTRY_VERIFY(scene.find("searchableListPage"));
+        // The list is searched once it has opened, as a customer would.
+        QTRY_VERIFY(scene.root()->property("settled").toBool());
         if (!search.isEmpty()) {
             scene.tap(scene.find("searchField"));
             scene.type(search);

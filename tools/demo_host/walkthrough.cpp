@@ -85,6 +85,16 @@ QString printable(const nlohmann::ordered_json& step) {
     return QString::fromStdString(shown.dump());
 }
 
+// No page of the module is still coming or going (the module's root says so).
+bool stackSettled(QQuickItem* screen) {
+    bool settled = true;
+    collect(screen, [&settled](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("ekycRoot"))
+            settled = settled && item->property("settled").toBool();
+    });
+    return settled;
+}
+
 std::optional<Qt::Key> keyNamed(const QString& name) {
     static const QHash<QString, Qt::Key> keys = {
         {QStringLiteral("Back"), Qt::Key_Back},
@@ -584,6 +594,8 @@ QString Walkthrough::describeScreen() const {
 }
 
 void Walkthrough::saveShot(const QString& label) {
+    // A page on its way in or out is pictured once it stands.
+    waitFor([this] { return stackSettled(m_context.screen); }, 2000);
     const QImage picture = m_context.window->grabWindow();
     const qreal ratio = picture.devicePixelRatio();
     const QRectF screen = m_context.screen->mapRectToScene(

@@ -74,8 +74,9 @@ void settle(QQuickItem* root) {
     clock.start();
     while (clock.elapsed() < 3000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        // Past the entry animations (toast sheets slide in for 150 ms).
-        if (clock.elapsed() > 250 && !anyImageLoading(root))
+        // Past the entry animations (toast sheets slide in for 150 ms) and the transitions of
+        // pages coming and going.
+        if (clock.elapsed() > 250 && !anyImageLoading(root) && root->property("settled").toBool())
             break;
     }
     QCoreApplication::processEvents();

@@ -29,15 +29,22 @@ EKYC_PAGE_SHOTS(ekyc_otp) {
     });
     shots.add("EKycOtp/existing-customer", "", {},
               [](ShotContext& c) { openOtpPage(c, "LEAD-09"); });
-    shots.add("EKycOtp/wrong-code", "", {}, [](ShotContext& c) {
-        ekyc::NavigatorEntry* page = openOtpPage(c, "LEAD-01");
-        auto* state = qobject_cast<ekyc::EKycOtpPageState*>(page->state());
-        const QString code = "123450";
-        for (int box = 0; box < code.size(); ++box)
-            state->onBoxChanged(box, code.mid(box, 1));
-        c.advance(12000);
-        ekyc::ToastHelper::showError("Mã OTP không chính xác, vui lòng thử lại");
-    });
+    // The six digits typed, then the service's refusal: the boxes are emptied as the answer
+    // arrives, the button is disabled and the first box has the focus again.
+    shots.add(
+        "EKycOtp/wrong-code", "", {},
+        [](ShotContext& c) {
+            ekyc::NavigatorEntry* page = openOtpPage(c, "LEAD-01");
+            auto* state = qobject_cast<ekyc::EKycOtpPageState*>(page->state());
+            const QString code = "123450";
+            for (int box = 0; box < code.size(); ++box)
+                state->onBoxChanged(box, code.mid(box, 1));
+            c.advance(12000);
+        },
+        [](ShotContext&, QQuickItem*) {
+            ekyc::AppScope::instance().get<ekyc::EKycOTPNotifier>()->clearOtp();
+            ekyc::ToastHelper::showError("Mã OTP không chính xác, vui lòng thử lại");
+        });
     shots.add("EKycOtp/resend-ready", "", {}, [](ShotContext& c) {
         openOtpPage(c, "LEAD-01");
         c.advance(181000);
