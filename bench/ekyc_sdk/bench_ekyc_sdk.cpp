@@ -76,9 +76,8 @@ const CameraImage& sensorFrame(int uprightWidth = 720) {
     if (it == frames.end()) {
         const int uprightHeight = uprightWidth * 16 / 9;
         it = frames
-                 .emplace(uprightWidth,
-                          pictures::yuv420FromImage(ImageUtils::rotateClockwise(
-                              portrait(uprightWidth, uprightHeight), -90)))
+                 .emplace(uprightWidth, pictures::yuv420FromImage(ImageUtils::rotateClockwise(
+                                            portrait(uprightWidth, uprightHeight), -90)))
                  .first;
     }
     return it->second;
@@ -107,11 +106,10 @@ SdkEnvironment environment() {
 
 void libyuvToRgba(const CameraImage& frame, RgbaImage& image) {
     // libyuv's "ABGR" is the byte order R, G, B, A: the same layout as RgbaImage.
-    libyuv::I420ToABGR(frame.planes[0].bytes.data(), frame.planes[0].bytesPerRow,
-                       frame.planes[1].bytes.data(), frame.planes[1].bytesPerRow,
-                       frame.planes[2].bytes.data(), frame.planes[2].bytesPerRow,
-                       reinterpret_cast<std::uint8_t*>(image.data()), 4 * frame.width,
-                       frame.width, frame.height);
+    libyuv::I420ToABGR(
+        frame.planes[0].bytes.data(), frame.planes[0].bytesPerRow, frame.planes[1].bytes.data(),
+        frame.planes[1].bytesPerRow, frame.planes[2].bytes.data(), frame.planes[2].bytesPerRow,
+        reinterpret_cast<std::uint8_t*>(image.data()), 4 * frame.width, frame.width, frame.height);
 }
 
 // Runs `work` and then `reference` in every iteration after a warm-up, and reports the ratio
@@ -226,8 +224,8 @@ BENCHMARK(BM_CardCheckOnTap)->Arg(720)->Arg(1080)->Unit(benchmark::kMillisecond)
 void BM_FacePagePreviewSecond(benchmark::State& state) {
     setLogSink([](const std::string&) {});
     TaskQueue ui;
-    SdkEnvironment env{Platform::android, modelsDirectoryReader(EKYC_MODELS_DIR), ui.executor(),
-                       {}};
+    SdkEnvironment env{
+        Platform::android, modelsDirectoryReader(EKYC_MODELS_DIR), ui.executor(), {}};
     FaceValidation check(
         faceConfig(),
         [](const std::vector<Detection>&, const RgbaImage& image, bool, const std::string&,

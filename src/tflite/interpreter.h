@@ -5,8 +5,9 @@
 // A Model is parsed, validated and has its constant weights prepared once; it is immutable
 // afterwards and can be shared by any number of interpreters on any threads. An Interpreter
 // owns everything one inference needs (buffers, the XNNPACK runtimes and, with several threads,
-// its own thread pool); it is built once, and then runs invoke() without allocating. One interpreter is used by one thread at a time; its
-// native handle lets a worker thread use an interpreter that another thread created.
+// its own thread pool); it is built once, and then runs invoke() without allocating. One
+// interpreter is used by one thread at a time; its native handle lets a worker thread use an
+// interpreter that another thread created.
 
 #include <cstddef>
 #include <cstdint>

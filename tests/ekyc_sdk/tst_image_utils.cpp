@@ -346,16 +346,20 @@ void TestImageUtils::turnedConversionIsConvertTurnCrop() {
                         QVERIFY(ImageUtils::convertTurned(frame, turns, rect, out, scratch));
                         if (out != cut(turned, rect)) {
                             QFAIL(qPrintable(QStringLiteral("turns %1, region %2,%3 %4x%5")
-                                                 .arg(turns).arg(x).arg(y).arg(w).arg(h)));
+                                                 .arg(turns)
+                                                 .arg(x)
+                                                 .arg(y)
+                                                 .arg(w)
+                                                 .arg(h)));
                         }
                     }
                 }
             }
         }
     }
-    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
-                             ImageUtils::convertTurned(frame, 1, PixelRect{1, 0, height, 1}, out,
-                                                       scratch));
+    QVERIFY_THROWS_EXCEPTION(
+        std::invalid_argument,
+        ImageUtils::convertTurned(frame, 1, PixelRect{1, 0, height, 1}, out, scratch));
     frame.format = ImageFormatGroup::nv21;
     QVERIFY(!ImageUtils::convertTurned(frame, 1, std::nullopt, out, scratch));
 }
@@ -369,8 +373,8 @@ void TestImageUtils::uprightCropIsCropOfTheUprightPicture_data() {
     QTest::newRow("android, 270") << int(Platform::android) << 270 << card;
     QTest::newRow("android, 180") << int(Platform::android) << 180 << card;
     QTest::newRow("ios, 90 not turned") << int(Platform::ios) << 90 << card;
-    QTest::newRow("mask past the picture") << int(Platform::android) << 90
-                                           << MaskView{-30, 700, 500, 300};
+    QTest::newRow("mask past the picture")
+        << int(Platform::android) << 90 << MaskView{-30, 700, 500, 300};
 }
 
 void TestImageUtils::uprightCropIsCropOfTheUprightPicture() {
@@ -380,8 +384,9 @@ void TestImageUtils::uprightCropIsCropOfTheUprightPicture() {
     RgbaImage picture(101, 181);
     for (int y = 0; y < picture.height(); ++y) {
         for (int x = 0; x < picture.width(); ++x) {
-            picture.setPixel(x, y, 0xFF000000u | (x * 37 % 256) | ((y * 11 % 256) << 8) |
-                                       (((x * y) % 256) << 16));
+            picture.setPixel(x, y,
+                             0xFF000000u | (x * 37 % 256) | ((y * 11 % 256) << 8) |
+                                 (((x * y) % 256) << 16));
         }
     }
     const CameraImage frame = yuv420FromImage(picture, 5, 2);

@@ -324,7 +324,8 @@ template <class Along> ChromaAxis chromaAxis(int start, int length, Along along)
     const int samples = (axis.phase + length + 1) / 2;
     axis.index.resize(static_cast<std::size_t>(samples));
     for (int k = 0; k < samples; ++k) {
-        axis.index[static_cast<std::size_t>(k)] = chroma(k == 0 ? start : start - axis.phase + 2 * k);
+        axis.index[static_cast<std::size_t>(k)] =
+            chroma(k == 0 ? start : start - axis.phase + 2 * k);
     }
     return axis;
 }
@@ -445,8 +446,8 @@ void turnLuma(const YuvPlanes& planes, const Turn& turn, const PixelRect& region
     // Frame columns become rows.
     const int rowStep = turn.turns == 1 ? -1 : 1;
     const int columnStep = turn.turns == 1 ? 1 : -1;
-    transpose({planes.y, planes.yStride, 1, turn.alongX(region.x), rowStep,
-               turn.alongY(region.y), columnStep},
+    transpose({planes.y, planes.yStride, 1, turn.alongX(region.x), rowStep, turn.alongY(region.y),
+               columnStep},
               region.width, region.height, out, rowBytes);
 }
 
@@ -491,8 +492,8 @@ void convertTurnedYUV420(const CameraImage& frame, const Turn& turn, const Pixel
         return axis.index.size() > 1 && axis.index[1] < axis.index[0] ? -1 : 1;
     };
     if (turn.transposed()) {
-        for (const auto& [plane, out] : {std::pair{planes.u, scratch.u.data()},
-                                         std::pair{planes.v, scratch.v.data()}}) {
+        for (const auto& [plane, out] :
+             {std::pair{planes.u, scratch.u.data()}, std::pair{planes.v, scratch.v.data()}}) {
             transpose({plane, planes.uvRowStride, planes.uvPixelStride, across.index[0],
                        step(across), down.index[0], step(down)},
                       static_cast<int>(samples), static_cast<int>(rows), out, samples);
@@ -526,8 +527,8 @@ void convertTurnedYUV420(const CameraImage& frame, const Turn& turn, const Pixel
         const std::uint8_t* luma = nullptr;
         std::size_t lumaStride = 0;
         if (turn.turns == 0) {
-            luma = planes.y + planes.yStride * static_cast<std::size_t>(region.y + strip) +
-                   region.x;
+            luma =
+                planes.y + planes.yStride * static_cast<std::size_t>(region.y + strip) + region.x;
             lumaStride = planes.yStride;
         } else {
             turnLuma(planes, turn, {region.x, region.y + strip, region.width, stripEnd - strip},

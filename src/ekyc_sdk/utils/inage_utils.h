@@ -62,8 +62,8 @@ public:
                               const std::optional<PixelRect>& region, RgbaImage& into,
                               FrameScratch& scratch);
     // The upright picture's part under the capture frame, converted alone.
-    static bool uprightCrop(const CameraImage& frame, const SdkConfig& sdkConfig,
-                            Platform platform, RgbaImage& into, FrameScratch& scratch);
+    static bool uprightCrop(const CameraImage& frame, const SdkConfig& sdkConfig, Platform platform,
+                            RgbaImage& into, FrameScratch& scratch);
     // The whole upright picture and, copied from it row by row as it is made, its part under
     // the capture frame: what uprightImage and cropImage give.
     static bool uprightAndCrop(const CameraImage& frame, const SdkConfig& sdkConfig,
@@ -72,9 +72,8 @@ public:
 
     // The whole chain the checks apply: convert, turn upright, and nothing for an unsupported
     // format group.
-    static std::optional<RgbaImage> uprightImage(const CameraImage& frame,
-                                                 const CameraDescription& camera,
-                                                 Platform platform);
+    static std::optional<RgbaImage>
+    uprightImage(const CameraImage& frame, const CameraDescription& camera, Platform platform);
 };
 
 } // namespace ekyc::sdk

@@ -55,7 +55,7 @@ void FaceLivenessIsolate::start() {
 void FaceLivenessIsolate::handle(FaceLivenessIsolateData& request) {
     try {
         if (request.detections.empty()) {
-            request.responsePort.send(LivenessReply{std::nullopt, request.image});
+            request.responsePort.send(LivenessReply{std::nullopt, std::move(request.image)});
             return;
         }
         // One classification per face of the request; the face check always sends one, and
@@ -67,7 +67,8 @@ void FaceLivenessIsolate::handle(FaceLivenessIsolateData& request) {
                 scores.emplace(floats->begin(), floats->end());
             }
             if (i + 1 == request.detections.size()) {
-                request.responsePort.send(LivenessReply{std::move(scores), std::move(request.image)});
+                request.responsePort.send(
+                    LivenessReply{std::move(scores), std::move(request.image)});
             } else {
                 request.responsePort.send(LivenessReply{std::move(scores), request.image});
             }

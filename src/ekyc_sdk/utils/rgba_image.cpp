@@ -58,8 +58,8 @@ void releasePixelMemory(void* block, std::size_t bytes) noexcept {
     if (bytes >= kKeptFrom && bytes <= kKeptBytes) {
         PixelMemory& memory = pixelMemory();
         std::lock_guard lock(memory.mutex);
-        while (!memory.kept.empty() && (memory.kept.size() == kKeptBlocks ||
-                                        memory.keptBytes + bytes > kKeptBytes)) {
+        while (!memory.kept.empty() &&
+               (memory.kept.size() == kKeptBlocks || memory.keptBytes + bytes > kKeptBytes)) {
             ::operator delete(memory.kept.front().block);
             memory.keptBytes -= memory.kept.front().bytes;
             memory.kept.erase(memory.kept.begin());
