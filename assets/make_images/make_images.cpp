@@ -3,7 +3,8 @@
 //     cmake -S assets/make_images -B /tmp/make_images -G Ninja && cmake --build /tmp/make_images
 //     /tmp/make_images/make_images assets
 // Icons are drawn at three times the size the pages show them, so they stay sharp on dense
-// screens; pictures shown "at their natural size" are drawn at that size.
+// screens; pictures shown "at their natural size" are drawn at that size and again at two and
+// three times it ("name@2x.png", "name@3x.png"), the forms a view loads on a dense screen.
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
@@ -240,6 +241,22 @@ void writeGif(const std::vector<QImage>& frames, const std::vector<QRgb>& palett
     if (file.open(QIODevice::WriteOnly))
         file.write(reinterpret_cast<const char*>(out.data()), qint64(out.size()));
 }
+
+// Pictures shown at their natural size come as the named file and its "@2x" and "@3x" forms.
+constexpr int kDensities[] = {1, 2, 3};
+
+QString densityName(const char* base, int density, const char* suffix) {
+    return density == 1 ? QStringLiteral("%1.%2").arg(base, suffix)
+                        : QStringLiteral("%1@%2x.%3").arg(base).arg(density).arg(suffix);
+}
+
+void saveAtDensities(int w, int h, const std::function<void(QPainter&)>& paint, const char* base,
+                     const char* suffix) {
+    for (const int density : kDensities)
+        save(draw(w, h, density, paint), densityName(base, density, suffix));
+}
+
+void writeInstructionGif(int density);
 
 // --- the pictures ----------------------------------------------------------------------------
 
@@ -525,8 +542,9 @@ void drawAll() {
               }),
          "zud_icon.png");
 
-    // The fee picture below the fee table, shown at its natural size.
-    save(draw(354, 150, 1.0,
+    // The fee picture below the fee table, shown at its natural size: the file the page names
+    // plus its 2x and 3x forms, which the views pick on dense screens.
+    saveAtDensities(354, 150,
               [](QPainter& p) {
                   p.setPen(Qt::NoPen);
                   p.setBrush(QColor(0xf5, 0xf6, 0xf7));
@@ -548,17 +566,47 @@ void drawAll() {
                   p.drawText(QRectF(96, 58, 240, 70), Qt::AlignLeft | Qt::TextWordWrap,
                              QStringLiteral("Phí đăng ký thu một lần khi mở tài khoản, theo gói "
                                             "số bạn chọn."));
-              }),
-         "img_bieuphi.png");
+              },
+         "img_bieuphi", "png");
 
-    // The face-video instruction: a head that turns left, back, right and back.
+    // The face-video instruction, shown 300 wide: a head that turns left, back, right and
+    // back; at 1x, 2x and 3x like the fee picture.
+    for (const int density : kDensities)
+        writeInstructionGif(density);
+}
+
+// The host's logo that the service simulator serves to the demo host and the page shots serve
+// for the built-in logo address: a plain word mark of our own, 600 x 200 (ratio 3).
+void drawHostLogo() {
+    QImage image = canvas(600, 200);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kDeepGreen);
+    p.drawEllipse(QRectF(40, 40, 120, 120));
+    QFont font(QStringLiteral("svn_gilroy_bold"));
+    font.setPixelSize(96);
+    p.setFont(font);
+    p.setPen(kDeepGreen);
+    p.drawText(QRectF(180, 20, 400, 160), Qt::AlignVCenter | Qt::AlignLeft,
+               QStringLiteral("Talvik"));
+    p.setPen(kWhite);
+    p.drawText(QRectF(40, 40, 120, 120), Qt::AlignCenter, QStringLiteral("T"));
+    p.end();
+    const QString path = g_dir + "/host/talvik_logo.png";
+    if (!image.save(path, "PNG"))
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+}
+
+void writeInstructionGif(int density) {
     std::vector<QImage> frames;
     const double turns[] = {0, -0.5, -1, -0.5, 0, 0.5, 1, 0.5};
     for (const double turn : turns) {
-        QImage frame(300, 300, QImage::Format_RGB32);
+        QImage frame(300 * density, 300 * density, QImage::Format_RGB32);
         frame.fill(kWhite);
         QPainter p(&frame);
         p.setRenderHint(QPainter::Antialiasing);
+        p.scale(density, density);
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xe8, 0xf5, 0xe9));
         p.drawEllipse(QRectF(40, 40, 220, 220));
@@ -585,7 +633,7 @@ void drawAll() {
             }
         }
     }
-    writeGif(frames, palette, 35, "liveness_instruction.gif");
+    writeGif(frames, palette, 35, densityName("liveness_instruction", density, "gif"));
 }
 
 } // namespace
@@ -599,8 +647,10 @@ int main(int argc, char* argv[]) {
     }
     g_dir = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(g_dir + "/images");
+    QDir().mkpath(g_dir + "/host");
     for (const char* font : {"svn_gilroy_medium", "svn_gilroy_bold"})
         QFontDatabase::addApplicationFont(g_dir + "/fonts/" + font + ".ttf");
     drawAll();
+    drawHostLogo();
     return 0;
 }

@@ -2,11 +2,14 @@ import QtQuick
 import QtQuick.Window
 import EKyc
 
-// The primary button: white label on the theme colour, or a spinner while loading. A tap runs
-// onPressed only while enabled and not loading.
+// The primary button: white label on the theme colour, or a spinner while loading. It takes
+// every touch and shows the press effect, so a tap on a greyed-out button never reaches what
+// lies beneath; the tap runs onPressed only while enabled and not loading.
 Rectangle {
     id: button
     property string text: ""
+    // Shadows the item's own flag on purpose: a disabled item would let touches through.
+    property bool enabled: true
     property bool isLoading: false
     signal pressed()
 
@@ -43,6 +46,7 @@ Rectangle {
     }
 
     Rectangle {
+        objectName: "buttonPressEffect"
         anchors.fill: parent
         radius: parent.radius
         color: "#1f000000"

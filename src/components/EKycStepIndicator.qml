@@ -67,13 +67,20 @@ Item {
         }
 
         Item {
+            id: band
             width: parent.width
             height: title.implicitHeight
+            // The title keeps clear of the back arrow's tap area, and as far from the right
+            // edge so that it stays centred; a title too long for that width wraps.
+            readonly property real titleInset: backButton.x + backButton.width + 2
 
             Text {
                 id: title
                 objectName: "stepTitle"
-                anchors.horizontalCenter: parent.horizontalCenter
+                x: band.titleInset
+                width: Math.max(0, band.width - 2 * band.titleInset)
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
                 text: ComponentRules.stepTitle(root.currentStep)
                 color: Theme.themeColor
                 font.family: Theme.fontSemibold
@@ -82,6 +89,7 @@ Item {
             }
 
             MouseArea {
+                id: backButton
                 objectName: "backButton"
                 x: 16
                 y: -2

@@ -3,11 +3,15 @@ import EKyc
 
 // Owns the sweep of a loading placeholder: a gradient that slides from -0.5 to 1.5 of the
 // shimmer's width once a second. ShimmerLoading items inside it paint with its gradient.
+// Its axis runs between two alignments of the shimmer's box ((-1, -1) the top-left corner,
+// (1, 1) the bottom-right), slightly downhill, so the light band sweeps at a slant.
 Item {
     id: shimmer
     // The gradient before it slides: colours at stops along its axis, clamped at the ends.
     property var baseColors: Theme.shimmerColors
     property var baseStops: Theme.shimmerStops
+    property point beginAlignment: Qt.point(-1.0, -0.3)
+    property point endAlignment: Qt.point(1.0, 0.3)
     property real slideFraction: -0.5
     readonly property bool isShimmer: true
     readonly property bool isSized: width > 0 && height > 0
@@ -15,24 +19,6 @@ Item {
 
     implicitWidth: content.childrenRect.width
     implicitHeight: content.childrenRect.height
-
-    // The gradient's colour at position t of its axis.
-    function colorAt(t) {
-        const stops = baseStops
-        const colors = baseColors
-        if (t <= stops[0])
-            return colors[0]
-        for (let i = 1; i < stops.length; ++i) {
-            if (t <= stops[i]) {
-                const f = (t - stops[i - 1]) / (stops[i] - stops[i - 1])
-                const a = Qt.color(colors[i - 1])
-                const b = Qt.color(colors[i])
-                return Qt.rgba(a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f,
-                               a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f)
-            }
-        }
-        return colors[colors.length - 1]
-    }
 
     NumberAnimation on slideFraction {
         from: -0.5

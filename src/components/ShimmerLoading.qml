@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Shapes
 import EKyc
 
 // Draws its child and, while isLoading, the enclosing Shimmer's sliding gradient over it,
@@ -28,7 +29,7 @@ Item {
         visible: !root.isLoading || (root.shimmer !== null && root.shimmer.isSized)
     }
 
-    Rectangle {
+    Shape {
         id: sweep
         objectName: "shimmerSweep"
         visible: root.isLoading && root.shimmer !== null && root.shimmer.isSized
@@ -36,37 +37,57 @@ Item {
         y: root.child ? root.child.y : 0
         width: root.child ? root.child.width : 0
         height: root.child ? root.child.height : 0
-        radius: root.maskRadius
 
-        // The axis runs along the shimmer's width, slid by slideFraction of that width;
-        // t0 and t1 are the axis positions of this item's left and right edges.
-        readonly property real shimmerWidth: root.shimmer && root.shimmer.width > 0 ? root.shimmer.width : 1
-        readonly property real originX: root.shimmer && visible ? root.mapToItem(root.shimmer, x, 0).x : 0
-        readonly property real t0: originX / shimmerWidth - (root.shimmer ? root.shimmer.slideFraction : 0)
-        readonly property real t1: t0 + width / shimmerWidth
+        // This item's top-left corner in the shimmer's coordinates: the gradient is laid over
+        // the whole shimmer, so neighbouring placeholders show one continuous sweep.
+        readonly property point origin: root.shimmer && visible
+                                        ? root.mapToItem(root.shimmer, x, y) : Qt.point(0, 0)
+        readonly property real shimmerWidth: root.shimmer ? root.shimmer.width : 0
+        readonly property real shimmerHeight: root.shimmer ? root.shimmer.height : 0
+        readonly property real slide: root.shimmer ? root.shimmer.slideFraction * shimmerWidth : 0
+        readonly property real r: Math.min(root.maskRadius, width / 2, height / 2)
 
-        function position(t) {
-            return Math.max(0, Math.min(1, (t - t0) / Math.max(t1 - t0, 1e-6)))
+        // A point of the shimmer's box given as an alignment, in this item's coordinates.
+        function alignedX(alignment) {
+            return (alignment.x + 1) / 2 * shimmerWidth + slide - origin.x
         }
-        function colorFor(index) {
-            const s = root.shimmer
-            if (!s)
-                return "transparent"
-            const t = s.baseStops[index]
-            if (t <= t0)
-                return s.colorAt(t0)
-            if (t >= t1)
-                return s.colorAt(t1)
-            return s.baseColors[index]
+        function alignedY(alignment) {
+            return (alignment.y + 1) / 2 * shimmerHeight - origin.y
         }
 
-        gradient: Gradient {
-            orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: root.shimmer ? root.shimmer.colorAt(sweep.t0) : "transparent" }
-            GradientStop { position: sweep.position(root.shimmer ? root.shimmer.baseStops[0] : 0); color: sweep.colorFor(0) }
-            GradientStop { position: sweep.position(root.shimmer ? root.shimmer.baseStops[1] : 0); color: sweep.colorFor(1) }
-            GradientStop { position: sweep.position(root.shimmer ? root.shimmer.baseStops[2] : 0); color: sweep.colorFor(2) }
-            GradientStop { position: 1; color: root.shimmer ? root.shimmer.colorAt(sweep.t1) : "transparent" }
+        ShapePath {
+            strokeColor: "transparent"
+            strokeWidth: 0
+            fillGradient: LinearGradient {
+                spread: ShapeGradient.PadSpread
+                x1: root.shimmer ? sweep.alignedX(root.shimmer.beginAlignment) : 0
+                y1: root.shimmer ? sweep.alignedY(root.shimmer.beginAlignment) : 0
+                x2: root.shimmer ? sweep.alignedX(root.shimmer.endAlignment) : 0
+                y2: root.shimmer ? sweep.alignedY(root.shimmer.endAlignment) : 0
+                GradientStop {
+                    position: root.shimmer ? root.shimmer.baseStops[0] : 0
+                    color: root.shimmer ? root.shimmer.baseColors[0] : "transparent"
+                }
+                GradientStop {
+                    position: root.shimmer ? root.shimmer.baseStops[1] : 0
+                    color: root.shimmer ? root.shimmer.baseColors[1] : "transparent"
+                }
+                GradientStop {
+                    position: root.shimmer ? root.shimmer.baseStops[2] : 0
+                    color: root.shimmer ? root.shimmer.baseColors[2] : "transparent"
+                }
+            }
+            // The child's rounded rectangle.
+            startX: sweep.r
+            startY: 0
+            PathLine { x: sweep.width - sweep.r; y: 0 }
+            PathArc { x: sweep.width; y: sweep.r; radiusX: sweep.r; radiusY: sweep.r }
+            PathLine { x: sweep.width; y: sweep.height - sweep.r }
+            PathArc { x: sweep.width - sweep.r; y: sweep.height; radiusX: sweep.r; radiusY: sweep.r }
+            PathLine { x: sweep.r; y: sweep.height }
+            PathArc { x: 0; y: sweep.height - sweep.r; radiusX: sweep.r; radiusY: sweep.r }
+            PathLine { x: 0; y: sweep.r }
+            PathArc { x: sweep.r; y: 0; radiusX: sweep.r; radiusY: sweep.r }
         }
     }
 }

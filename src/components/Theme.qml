@@ -30,8 +30,6 @@ QtObject {
     readonly property var shimmerStops: [0.1, 0.2, 0.3]
     readonly property color toastNormal: "#b2000000"
     readonly property color toastError: "#b2e10700"
-    // The overlay's default indicator: the toolkit's blue, as the shell sets no theme.
-    readonly property color overlayIndicator: "#ff2196f3"
     readonly property color overlayBarrier: "#66000000"
 
     // Families registered at start-up (see ComponentRules).

@@ -127,7 +127,7 @@ Item {
             width: 36
             height: 36
             strokeWidth: 4
-            arcColor: Theme.overlayIndicator
+            arcColor: Theme.themeColor
             trackColor: Theme.transparent
         }
     }

@@ -48,9 +48,21 @@ EKycPage {
                 text: "Để thông tin nhận diện được chính xác bạn vui lòng đảm bảo"
             }
             Item { width: 1; height: 9 }
+            // Centred as a block, its lines starting together; a line too long for the
+            // page's margins wraps inside them, and the block is as wide as its widest line,
+            // measured by a hidden copy laid out within the margins. The pixel added to that
+            // width leaves room for a glyph's overhang, which the line breaking counts.
             EKycMediumText {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: Math.min(implicitWidth, parent.width)
+                id: listLayout
+                visible: false
+                width: parent.width - 32
+                text: instructionList.text
+            }
+            EKycMediumText {
+                id: instructionList
+                objectName: "instructionList"
+                width: Math.min(Math.ceil(listLayout.contentWidth) + 1, listLayout.width)
+                x: (parent.width - width) / 2
                 text: "1. Nhìn thẳng camera và cử động nhẹ\n2. Không đeo kính, khẩu trang để đạt kết quả tốt nhất"
             }
             Item { width: 1; height: 9 }

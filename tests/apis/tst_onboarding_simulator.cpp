@@ -74,6 +74,12 @@ private slots:
             m_service.base() + "user-api/lead-auth/public/api/card/images?fileName=classic.png");
         QCOMPARE(picture.contentType, QByteArray("image/png"));
         QCOMPARE(QImage::fromData(picture.body, "PNG").size(), QSize(320, 200));
+
+        // The host's logo for the demo: three times as wide as high, like the default ratio.
+        const Page logo = fetch(m_service.base() + "host/logo.png");
+        QCOMPARE(logo.status, 200);
+        QCOMPARE(logo.contentType, QByteArray("image/png"));
+        QCOMPARE(QImage::fromData(logo.body, "PNG").size(), QSize(600, 200));
     }
 
     void uploadsDecodeAndMoveTheLead() {

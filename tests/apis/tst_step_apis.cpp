@@ -291,6 +291,8 @@ private slots:
         FourPointTwoRequestModel services;
         services.userNameRegisterQel = "nguyenvanan";
         services.answerQuestion = "Lan";
+        services.isRegisterCard = true;
+        services.cardRegister = "DEBIT_CLASSIC";
         QCOMPARE(await(StepFourApi().submitFourPointTwo(services)).status, "SUCCESS");
         QCOMPARE(m_service.sim().leadLastStep(kPhone), "4-2");
         QVERIFY(!module.lines().join('\n').contains("\"Lan\""));
@@ -304,6 +306,8 @@ private slots:
             otp.data.sessionToConfirmed, QString::fromLatin1(sim::OnboardingSimulator::testOtp)));
         QCOMPARE(finish.status, "SUCCESS");
         QCOMPARE(finish.data.vazUserName, "nguyenvanan");
+        // The card by the name the customer knows it by, as the service's card list gives it.
+        QCOMPARE(finish.data.cardName, "Thẻ ghi nợ Classic");
         QVERIFY(!finish.path.isEmpty());
         QCOMPARE(module.lines().first(),
                  "API_REQUEST: " + m_service.base() + "/user-api/lead-auth/private/api/confirmOTP");

@@ -210,14 +210,31 @@ private slots:
         test::TestModule module;
         setTheme("1b7f4b");
         Scene scene;
-        QQuickItem* button = scene.create(
-            QByteArray("EKycButtonAction { width: 200; text: 'Tiếp tục'; enabled: ") +
-            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") + " }");
-        QVERIFY(button);
+        // Whatever lies beneath the button must never see a tap on it.
+        QQuickItem* beneath = scene.create(
+            QByteArray("MouseArea { width: 200; height: 100; property int taps: 0;"
+                       " onClicked: taps++; EKycButtonAction { objectName: 'button';"
+                       " width: 200; text: 'Tiếp tục'; enabled: ") +
+            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") +
+            " } }");
+        QVERIFY(beneath);
+        QQuickItem* button = findItem(beneath, "button");
         QSignalSpy pressed(button, SIGNAL(pressed()));
         scene.tap(button);
         scene.tap(button, {10, 10});
         QCOMPARE(pressed.count(), presses * 2);
+        QCOMPARE(beneath->property("taps").toInt(), 0);
+        // The press effect shows on every button, greyed out or loading alike.
+        QQuickItem* effect = findItem(button, "buttonPressEffect");
+        QVERIFY(effect);
+        QVERIFY(!effect->isVisible());
+        QTest::mousePress(&scene.window(), Qt::LeftButton, {},
+                          button->mapToScene({20, 10}).toPoint());
+        QVERIFY(effect->isVisible());
+        QTest::mouseRelease(&scene.window(), Qt::LeftButton, {},
+                            button->mapToScene({20, 10}).toPoint());
+        QVERIFY(!effect->isVisible());
+        QCOMPARE(pressed.count(), presses * 3);
         QCOMPARE(colorOf(button), background);
         QCOMPARE(findItem(button, "buttonSpinner")->isVisible(), loading);
         QCOMPARE(findItem(button, "buttonLabel")->isVisible(), !loading);
@@ -321,6 +338,7 @@ private slots:
 
     void loadingOverlayBlocksTapsAndTheBackAction() {
         test::TestModule module;
+        setTheme("1b7f4b");
         Navigator& navigator = *EKycModule::instance().navigator();
         NavigatorEntry* first =
             navigator.push(NavigatorEntry::Page, Navigator::qmlUrl("main/EKycPlaceholderPage"));
@@ -335,6 +353,7 @@ private slots:
         LoadingOverlay::current().show();
         QVERIFY(overlay->isVisible());
         QVERIFY(findItem(overlay, "loadingIndicator")->isVisible());
+        QCOMPARE(colorOf(findItem(overlay, "loadingIndicator"), "arcColor"), QColor("#ff1b7f4b"));
         QVERIFY(!navigator.back());
         QTest::keyClick(&scene.window(), Qt::Key_Escape);
         QVERIFY(navigator.contains(second));
@@ -515,6 +534,30 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    void shimmerSweepsAtASlant() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* shimmer = scene.create(
+            "Shimmer { width: 390; height: 400; ShimmerLoading { width: 390; height: 400;"
+            " Rectangle { width: 390; height: 400; color: Theme.placeholderGrey } } }");
+        QVERIFY(shimmer);
+        // While the light band crosses the box, a column of it changes colour from top to
+        // bottom: the band leans, it does not stand upright.
+        QTRY_VERIFY(shimmer->property("slideFraction").toReal() > 0.0 &&
+                    shimmer->property("slideFraction").toReal() < 0.3);
+        const QImage image = scene.window().grabWindow();
+        const qreal scale = image.width() / 390.0;
+        int largest = 0;
+        for (int x = 0; x < 390; x += 2) {
+            const QColor top = image.pixelColor(int(x * scale), int(50 * scale));
+            const QColor bottom = image.pixelColor(int(x * scale), int(350 * scale));
+            largest = std::max({largest, std::abs(top.red() - bottom.red()),
+                                std::abs(top.blue() - bottom.blue())});
+        }
+        QVERIFY2(largest >= 3, qPrintable(QString::number(largest)));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void stepIndicatorShowsProgressAndTitle_data() {
         QTest::addColumn<int>("step");
         QTest::addColumn<QString>("title");
@@ -550,6 +593,22 @@ private slots:
         QSignalSpy back(indicator, SIGNAL(back()));
         scene.tap(findItem(indicator, "backButton"));
         QCOMPARE(back.count(), 1);
+
+        // The title stays centred and clear of the back arrow's tap area on both sides,
+        // wrapping on a narrow screen rather than running into the arrow.
+        for (const int width : {390, 300}) {
+            indicator->setWidth(width);
+            indicator->polish();
+            QCoreApplication::processEvents();
+            QQuickItem* arrow = findItem(indicator, "backButton");
+            const qreal clear = arrow->x() + arrow->width();
+            const qreal painted = titleItem->property("contentWidth").toReal();
+            const qreal left = titleItem->x() + (titleItem->width() - painted) / 2;
+            const qreal right = left + painted;
+            QVERIFY2(left >= clear && right <= width - clear,
+                     qPrintable(QStringLiteral("%1: %2..%3").arg(width).arg(left).arg(right)));
+            QVERIFY(qAbs((left + right) / 2 - width / 2.0) <= 1);
+        }
         VERIFY_NO_WARNINGS(scene);
     }
 
@@ -713,6 +772,31 @@ private slots:
         for (const QChar c :
              QStringLiteral("ăâđêôơưạảấầẩẫậắằẳẵặẹẻẽếềểễệỉịọỏốồổỗộớờởỡợụủứừửữựỳỵỷỹĐ"))
             QVERIFY2(raw.supportsCharacter(c), qPrintable(QString(c)));
+    }
+
+    // Pictures shown at their natural size come at 2x and 3x too, the forms an image view
+    // loads on a dense screen, so they stay sharp there.
+    void naturalSizePicturesComeAtEveryDensity_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("fee picture") << "img_bieuphi.png" << QSize(354, 150);
+        QTest::newRow("face-video example") << "liveness_instruction.gif" << QSize(300, 300);
+    }
+    void naturalSizePicturesComeAtEveryDensity() {
+        QFETCH(QString, name);
+        QFETCH(QSize, shown);
+        test::TestModule module;
+        const QString base = QStringLiteral(":/EKyc/assets/images/");
+        const qsizetype dot = name.lastIndexOf(u'.');
+        QCOMPARE(QImageReader(base + name).size(), shown);
+        for (const int density : {2, 3}) {
+            const QString file = base + name.left(dot) +
+                                 QStringLiteral("@%1x").arg(density) + name.mid(dot);
+            QImageReader reader(file);
+            QVERIFY2(reader.canRead(), qPrintable(file));
+            QCOMPARE(reader.size(), shown * density);
+            QCOMPARE(reader.imageCount(), QImageReader(base + name).imageCount());
+        }
     }
 
     void everyImageNameLoads_data() {

@@ -87,7 +87,7 @@ private slots:
                                  20000);
         QCOMPARE(store->feeText(), "Miễn phí");
         QVERIFY(view.item("cardTile_1"));
-        QVERIFY(view.item("continueButton")->isEnabled());
+        QVERIFY(view.item("continueButton")->property("enabled").toBool());
         state->validateFourPointTwo();
         QCOMPARE(view.item("cardError")->property("text").toString(),
                  "Quý khách vui lòng lựa chọn mở thẻ hoặc không");

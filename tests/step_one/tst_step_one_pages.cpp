@@ -153,12 +153,12 @@ private slots:
     void otpPageCodeCountdownAndBack() {
         QVERIFY(item("otpPage"));
         QVERIFY(textOf("otpIntroduction").contains("0912345678"));
-        QVERIFY(!item("confirmButton")->isEnabled());
+        QVERIFY(!item("confirmButton")->property("enabled").toBool());
 
         // The first box has the focus; each digit moves it on.
         type("111111");
         QCOMPARE(otpState()->otp(), "111111");
-        QVERIFY(item("confirmButton")->isEnabled());
+        QVERIFY(item("confirmButton")->property("enabled").toBool());
         tap(item("confirmButton"));
         QTRY_COMPARE(otpState()->wrongOtpCount(), 1);
         QTRY_VERIFY(!otpState()->isLoading());

@@ -5,6 +5,7 @@
 #include "step_three/ekyc_step_three_notifier.h"
 #include "step_three/ekyc_step_three_review_state.h"
 #include "step_three/ekyc_step_three_state.h"
+#include "step_three/liveness_pages.h"
 #include "test_module.h"
 
 #include <QQmlComponent>
@@ -115,6 +116,25 @@ private slots:
         view.tap("startButton");
         QCOMPARE(module.entriesOf("EKycStepThreeFrontCamera").size(), 1);
         module.advance(100);
+    }
+
+    // The two instructions form one block centred on the page and clear of its edges.
+    void livenessInstructionListIsACentredBlock() {
+        test::TestModule module;
+        openLivenessInstruction(module.navigator());
+        DrawnEntry view(module.navigator().topPage());
+        QVERIFY(view.page());
+        QQuickItem* list = view.find(QStringLiteral("instructionList"));
+        QVERIFY(list);
+        QVERIFY(list->property("text").toString().startsWith(QStringLiteral("1. Nhìn thẳng")));
+        const auto box = [&] { return list->mapRectToScene(list->boundingRect()); };
+        const auto span = [&] {
+            return QStringLiteral("%1..%2").arg(box().left()).arg(box().right());
+        };
+        QTRY_VERIFY2(qAbs(box().center().x() - 195) <= 1, qPrintable(span()));
+        QVERIFY2(box().left() >= 16 && box().right() <= 390 - 16, qPrintable(span()));
+        QVERIFY(list->property("contentWidth").toReal() <= box().width());
+        QCOMPARE(list->property("horizontalAlignment").toInt(), int(Qt::AlignLeft));
     }
 
     // The card check's mask lies 10 below the drawn window, which must stay 200 below the

@@ -115,6 +115,39 @@ private slots:
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
 
+    // The last row of the list leaves the list's rounded grey outline whole at the bottom.
+    void accountListKeepsItsRoundedOutline() {
+        tap(item("tailField"));
+        QTRY_VERIFY(scene().find("rangeSection"));
+        scene().type("686868");
+        tap(item("mainButton"));
+        QTRY_VERIFY(scene().find("accountListBox"));
+        QVERIFY(notifier()->accountList().size() > 1);
+        QQuickItem* box = item("accountListBox");
+        QQuickItem* scroller = item("stepTwoScroll");
+        const QPointF inView = box->mapToItem(scroller, QPointF(0, box->height()));
+        scroller->setProperty("contentY", scroller->property("contentY").toReal() + inView.y() -
+                                              scroller->height() + 40);
+        const QImage image = scene().window()->grabWindow();
+        const qreal scale = image.width() / 390.0;
+        // Both lower corners: the outline's curve runs through the point 45 degrees round it.
+        for (const bool left : {true, false}) {
+            const QPointF corner =
+                box->mapToScene(QPointF(left ? 0 : box->width(), box->height()));
+            const QPointF onCurve = corner + QPointF(left ? 5 : -5, -5);
+            int darkest = 255;
+            for (int dx = -1; dx <= 1; ++dx) {
+                for (int dy = -1; dy <= 1; ++dy) {
+                    darkest = std::min(darkest, image.pixelColor(int((onCurve.x() + dx) * scale),
+                                                                 int((onCurve.y() + dy) * scale))
+                                                    .red());
+                }
+            }
+            QVERIFY2(darkest < 0xf0, qPrintable(QString::number(darkest, 16)));
+        }
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
     void phoneNumberContinuesAndDeclineShowsItsSpinner() {
         tap(item("tailRadio"));
         QTRY_VERIFY(scene().find("rangeSection"));

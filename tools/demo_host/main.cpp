@@ -89,7 +89,8 @@ int main(int argc, char* argv[]) {
                                             "android");
     const QCommandLineOption partnerOption("partner-code", "Partner code.", "code");
     const QCommandLineOption colorOption("color", "Theme colour as hexadecimal text.", "hex");
-    const QCommandLineOption logoOption("logo", "Logo address.", "url");
+    const QCommandLineOption logoOption(
+        "logo", "Logo address (default: the simulator's logo).", "url");
     const QCommandLineOption ratioOption("logo-ratio", "Logo width-to-height ratio.", "ratio");
     const QCommandLineOption envOption("env", "Service environment (dev, pilot, prod).", "env");
     const QCommandLineOption deviceOption("device-type", "Device type header.", "type");
@@ -197,6 +198,12 @@ int main(int argc, char* argv[]) {
     }
     const QString base = simulator.baseUrl();
     ekyc::ServiceConfig::setService({base, base, base}, {certificates->caCertificate});
+    // The module's built-in logo lives on the bank's site, out of the demo's reach: unless the
+    // settings name one, the banner shows the logo the simulator serves.
+    if (!settings.config.contains(QStringLiteral("logo"))) {
+        settings.config.insert(QStringLiteral("logo"),
+                               base + QLatin1String(ekyc::sim::OnboardingSimulator::hostLogoPath));
+    }
     ekyc::Console::print(
         QStringLiteral("[host] onboarding service simulator at ") + base +
         (scenarioName.isEmpty() ? QString() : QStringLiteral(", scenario ") + scenarioName));

@@ -54,7 +54,8 @@
 //
 // Web pages: "contract?token=<jwt>" (title "Hợp đồng mở tài khoản"; an unknown token gets 401
 // and the title "Phiên làm việc đã hết hạn"), "tutorial" (title "Hướng dẫn mở tài khoản") and
-// the card pictures "user-api/lead-auth/public/api/card/images?fileName=<name>" (PNG).
+// the card pictures "user-api/lead-auth/public/api/card/images?fileName=<name>" (PNG) and a
+// logo for the host's settings, "host/logo.png" (PNG).
 
 #include <QHash>
 #include <QList>
@@ -146,6 +147,9 @@ class OnboardingSimulator : public QObject {
 
 public:
     static constexpr const char* testOtp = "123456";
+    // Where it serves a logo for a host to name in its settings (PNG, three times as wide as
+    // high), as a bank's own site would.
+    static constexpr const char* hostLogoPath = "host/logo.png";
 
     explicit OnboardingSimulator(QObject* parent = nullptr);
     ~OnboardingSimulator() override;

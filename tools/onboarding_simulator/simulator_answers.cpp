@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QRegularExpression>
@@ -91,7 +92,8 @@ OnboardingSimulator::Answer OnboardingSimulator::answer(const ReceivedRequest& r
                                                         const QString& route) {
     Answer result;
     if (route == QLatin1String("contract") || route == QLatin1String("tutorial") ||
-        route == QLatin1String(publicApi) + QLatin1String("card/images"))
+        route == QLatin1String(publicApi) + QLatin1String("card/images") ||
+        route == QLatin1String(OnboardingSimulator::hostLogoPath))
         return answerPage(request, route);
 
     const Json body = parseBody(request.body);
@@ -426,7 +428,7 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPrivate(const ReceivedReq
         data["accountNumberTransactionId"] = text(QStringLiteral("FT26346%1").arg(lead.id));
         data["sessionId"] = text(lead.finalSession);
         data["fullName"] = "NGUYỄN VĂN AN";
-        data["cardName"] = text(field(s, "cardRegister"));
+        data["cardName"] = text(cardDisplayName(field(s, "cardRegister")));
         data["addressBranch"] = text(field(s, "receiveCardBranchAddress"));
         data["addressReceiveCard"] = atHome ? text(field(s, "receiveAtHomeDetail")) : std::string();
         lead.finalResult = data;
@@ -537,6 +539,11 @@ OnboardingSimulator::Answer OnboardingSimulator::answerPage(const ReceivedReques
     } else if (route == QLatin1String("tutorial")) {
         result.raw = page(QStringLiteral("Hướng dẫn mở tài khoản"),
                           QStringLiteral("Các bước mở tài khoản trực tuyến."));
+    } else if (route == QLatin1String(OnboardingSimulator::hostLogoPath)) {
+        QFile logo(QStringLiteral(":/onboarding_simulator/talvik_logo.png"));
+        logo.open(QIODevice::ReadOnly);
+        result.contentType = "image/png";
+        result.raw = logo.readAll();
     } else {
         result.contentType = "image/png";
         result.raw =
@@ -651,6 +658,15 @@ Json cardProducts() {
          Json::array(
              {card("DEBIT_CLASSIC", "Thẻ ghi nợ Classic", "classic.png", "Miễn phí"),
               card("DEBIT_PLATINUM", "Thẻ ghi nợ Platinum", "platinum.png", "200.000 VND")})}};
+}
+
+QString cardDisplayName(const QString& cardType) {
+    const Json products = cardProducts();
+    for (const Json& card : products.at("cards")) {
+        if (card.at("cardType").get<std::string>() == cardType.toStdString())
+            return QString::fromStdString(card.at("title").get<std::string>());
+    }
+    return cardType; // a card the service does not offer keeps the name it was sent with
 }
 
 Json referralHolder(const QString& code) {

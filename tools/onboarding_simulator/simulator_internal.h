@@ -59,6 +59,8 @@ std::optional<QList<MultipartPart>> parseMultipart(const QByteArray& contentType
 // Reference data of the service.
 Json provinces(bool withBranchesOnly);
 Json cardProducts();
+// The name a card type is shown by, from the card list the service offers.
+QString cardDisplayName(const QString& cardType);
 Json referralHolder(const QString& code);
 QByteArray cardPicture(const QString& fileName);
 

@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -37,24 +36,10 @@ QByteArray pngBytes(const QImage& image) {
     return bytes;
 }
 
-// The picture served for the built-in logo address: a plain word mark of our own.
+// The picture served for the built-in logo address: the project's own word mark, the one the
+// service simulator serves to the demo host.
 QImage defaultLogo() {
-    QImage image(600, 200, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter p(&image);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x1b, 0x7f, 0x4b));
-    p.drawEllipse(QRectF(40, 40, 120, 120));
-    QFont font(QStringLiteral("svn_gilroy_bold"));
-    font.setPixelSize(96);
-    p.setFont(font);
-    p.setPen(QColor(0x1b, 0x7f, 0x4b));
-    p.drawText(QRectF(180, 20, 400, 160), Qt::AlignVCenter | Qt::AlignLeft,
-               QStringLiteral("Talvik"));
-    p.setPen(Qt::white);
-    p.drawText(QRectF(40, 40, 120, 120), Qt::AlignCenter, QStringLiteral("T"));
-    return image;
+    return QImage(QStringLiteral(":/page_shots/talvik_logo.png"));
 }
 
 bool anyImageLoading(QQuickItem* item) {

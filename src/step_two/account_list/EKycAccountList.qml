@@ -10,6 +10,14 @@ Item {
     readonly property var accounts: EKycStepTwoNotifier.accountList
     readonly property int shownLength: EKycStepTwoNotifier.currentSelectedAccountLength
     readonly property bool choosing: EKycStepTwoNotifier.selectingAccountNumber !== ""
+    // The last row shown closes the box: its bottom corners follow the outline's curve.
+    readonly property int lastShownIndex: {
+        for (let i = accounts.length - 1; i >= 0; --i) {
+            if (accounts[i].accountLength === shownLength)
+                return i
+        }
+        return -1
+    }
 
     implicitHeight: accounts.length === 0 ? 0 : box.height
 
@@ -83,13 +91,22 @@ Item {
                     width: rows.width
                     height: visible ? 73 : 0
 
-                    // Bottom corners rounded only under a list of one number.
+                    // Square corners would paint over the outline's rounded bottom corners,
+                    // so the last row is rounded inside the outline's curve; the rounded top
+                    // corners of its fill are hidden under the square ones of a second fill.
                     Rectangle {
+                        objectName: "accountRowFill"
                         anchors.fill: parent
-                        radius: list.accounts.length === 1 ? 16 : 0
+                        radius: row.index === list.lastShownIndex ? 15 : 0
                         color: Theme.white
                         border.color: Theme.white
                         border.width: 1
+                    }
+                    Rectangle {
+                        width: parent.width
+                        height: parent.height / 2
+                        visible: row.index === list.lastShownIndex
+                        color: Theme.white
                     }
 
                     Row {
