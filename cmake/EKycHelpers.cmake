@@ -1,6 +1,11 @@
-# Warnings are errors on our own targets only; third-party headers come in as SYSTEM.
+# Warnings are on for our own targets only; third-party headers come in as SYSTEM. They are
+# errors only when EKYC_WARNINGS_AS_ERRORS is on (scripts/build and CI): an application that
+# embeds the module must not fail to build on a newer compiler's new warnings.
 function(ekyc_warnings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(EKYC_WARNINGS_AS_ERRORS)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
 endfunction()
 
 function(ekyc_add_subdirectories)

@@ -252,7 +252,7 @@ void TestResponseModels::stepTwo_data() {
             "vip15":[{"account":"","onlineFeeAmount":"","offlineFeeAmount":"","feeCurrency":"",
                       "vatAmount":0.0,"vipCode":""}]}})");
     for (const char* key : {"status", "code", "message", "path", "requestId"}) {
-        Json answer = Json::parse("{" + envelope.toStdString() + "}");
+        Json answer = Json::parse(QByteArray("{" + envelope + "}").toStdString());
         answer.erase(key);
         QTest::addRow("search: no %s", key)
             << QString::fromLatin1(search) << QByteArray::fromStdString(answer.dump())

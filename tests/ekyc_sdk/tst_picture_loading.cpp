@@ -69,8 +69,9 @@ private slots:
             QFAIL("the picture was read");
         } catch (const std::runtime_error& error) {
             const QString message = QString::fromStdString(error.what());
-            QVERIFY2(message.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(": ")),
-                     qPrintable(message));
+            QVERIFY2(
+                message.startsWith(QStringLiteral("cannot read ") + path + QStringLiteral(": ")),
+                qPrintable(message));
             QVERIFY2(message.contains(reason), qPrintable(message));
         }
     }

@@ -233,12 +233,11 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         if (waitFor(shown, timeoutMs))
             return {Outcome::Done, {}};
         const QQuickItem* item = findVisible(name);
-        return {
-            Outcome::Failed,
-            item ? QStringLiteral("\"%1\" shows \"%2\"")
-                       .arg(name, holdsSecret(item) ? QStringLiteral("***")
-                                                    : item->property("text").toString())
-                : QStringLiteral("no visible item \"%1\"").arg(name)};
+        return {Outcome::Failed,
+                item ? QStringLiteral("\"%1\" shows \"%2\"")
+                           .arg(name, holdsSecret(item) ? QStringLiteral("***")
+                                                        : item->property("text").toString())
+                     : QStringLiteral("no visible item \"%1\"").arg(name)};
     }
     if (step.contains("scroll")) {
         // Brings an item to the middle of the screen, as a person does before opening a list.

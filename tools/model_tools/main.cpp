@@ -32,8 +32,11 @@ int usage() {
 
 std::string dimsText(const std::vector<int>& dims) {
     std::string text = "[";
-    for (std::size_t i = 0; i < dims.size(); ++i)
-        text += (i ? "," : "") + std::to_string(dims[i]);
+    for (std::size_t i = 0; i < dims.size(); ++i) {
+        if (i > 0)
+            text += ',';
+        text += std::to_string(dims[i]);
+    }
     return text + "]";
 }
 

@@ -110,7 +110,8 @@ QImage toQImage(const RgbaImage& image) {
 
 RgbaImage loadPicture(const QString& path) {
     const auto refuse = [&path](const QString& reason) {
-        throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(path, reason).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("cannot read %1: %2").arg(path, reason).toStdString());
     };
     const QFileInfo file(path);
     if (!file.exists()) {
