@@ -7,6 +7,8 @@ Item {
     id: root
     property int currentStep: 1
     signal back()
+    // The back arrow, for the page that must keep it usable under the loading overlay.
+    readonly property Item backControl: backArrow
 
     implicitWidth: EKycShell.platform.screenSize.width
     implicitHeight: column.implicitHeight
@@ -82,6 +84,7 @@ Item {
             }
 
             MouseArea {
+                id: backArrow
                 objectName: "backButton"
                 x: 16
                 y: -2

@@ -10,7 +10,23 @@ Item {
     Keys.onBackPressed: event => { event.accepted = EKycShell.navigator.back() }
     Keys.onEscapePressed: event => { event.accepted = EKycShell.navigator.back() }
 
+    // The system back action reaches the root only through the focused item: when the item
+    // that held the focus left with its page, the root takes it back.
+    function keepFocus() {
+        const focused = root.Window.activeFocusItem
+        for (let item = focused; item; item = item.parent) {
+            if (item === root)
+                return
+        }
+        root.forceActiveFocus()
+    }
+    Connections {
+        target: EKycShell.navigator
+        function onStackChanged() { Qt.callLater(root.keepFocus) }
+    }
+
     Repeater {
+        id: entries
         model: EKycShell.navigator
         delegate: Loader {
             id: entryLoader
@@ -29,7 +45,15 @@ Item {
         }
     }
 
-    // While shown, no tap and no back action reaches the pages.
+    // The back control of the entry drawn on top, if it is a page that has one.
+    function topBackControl() {
+        const drawn = entries.count > 0 ? entries.itemAt(entries.count - 1) : null
+        const page = drawn ? drawn.item : null
+        return page && page.backControl ? page.backControl : null
+    }
+
+    // While shown, no tap and no back action reaches the pages; a page that waits for its data
+    // can still be left through its back control.
     Rectangle {
         objectName: "loadingOverlay"
         anchors.fill: parent
@@ -41,6 +65,13 @@ Item {
             hoverEnabled: true
             preventStealing: true
             onWheel: wheel => wheel.accepted = true
+            onPressed: mouse => {
+                if (!EKycShell.loadingOverlay.leavable)
+                    return
+                const back = root.topBackControl()
+                if (back && back.visible && back.contains(back.mapFromItem(root, mouse.x, mouse.y)))
+                    mouse.accepted = false
+            }
         }
         EKycSpinner {
             objectName: "loadingIndicator"
