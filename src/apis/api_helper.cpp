@@ -57,15 +57,16 @@ QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
     return request;
 }
 
-// An HTTP status with a body is an answer; anything short of one is a transport failure.
-bool isTransportFailure(QNetworkReply::NetworkError error) {
-    if (error == QNetworkReply::NoError)
+// Any reply that carries an HTTP status is an answer, whatever error Qt files the status
+// under (a 400 or 418 as a protocol error, a 407 as a proxy error, a 404 as a content error).
+// Only a reply that ended short of a status, or broke off in the network layer after it (a
+// dropped connection mid-body), is a transport failure.
+bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant& status) {
+    if (!status.isValid())
+        return true;
+    if (error == QNetworkReply::NoError || error == QNetworkReply::ProxyAuthenticationRequiredError)
         return false;
-    const bool contentError =
-        error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError;
-    const bool serverError =
-        error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError;
-    return !contentError && !serverError;
+    return error < QNetworkReply::ContentAccessDenied;
 }
 
 // The time-out of one request. It runs on the module's timers and restarts whenever bytes
@@ -120,7 +121,7 @@ HttpAnswer answerOf(QNetworkReply* reply, const Deadline& deadline) {
                                  .arg(reply->url().toString()));
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error()) || !status.isValid())
+    if (isTransportFailure(reply->error(), status))
         throw TransportError(reply->error(), reply->errorString());
     return HttpAnswer{status.toInt(), reply->readAll(), reply->rawHeaderPairs()};
 }

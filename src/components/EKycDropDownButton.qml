@@ -53,16 +53,35 @@ Rectangle {
     MouseArea {
         objectName: "dropDown"
         anchors.fill: parent
-        onClicked: list.open()
+        onClicked: {
+            list.place()
+            list.open()
+        }
     }
 
     Popup {
         id: list
         objectName: "dropDownList"
-        y: root.height
+        // Kept this far from the screen's edges.
+        readonly property real edge: 8
+        property bool opensUp: false
+        y: opensUp ? -height : root.height
         width: root.width
         padding: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+        // Below the box when the whole list fits there, otherwise on the side with more room,
+        // scrolling when the list is taller than that room.
+        function place() {
+            const screenHeight = root.Window.height > 0 ? root.Window.height
+                                                        : EKycShell.platform.screenSize.height
+            const top = root.mapToItem(null, 0, 0).y
+            const below = screenHeight - top - root.height - edge
+            const above = top - edge
+            const wanted = Math.min(entries.contentHeight, 320)
+            opensUp = wanted > below && above > below
+            height = Math.max(0, Math.min(wanted, opensUp ? above : below))
+        }
 
         background: Rectangle {
             color: Theme.white
@@ -72,6 +91,7 @@ Rectangle {
         }
 
         contentItem: ListView {
+            id: entries
             implicitHeight: Math.min(contentHeight, 320)
             clip: true
             model: root.items

@@ -1,15 +1,17 @@
 import QtQuick
 import EKyc
 
-// A label over its value; as wide as the wider of the two unless the caller sets a width.
+// A label over its value; as wide as the wider of the two, at most `maxWidth` (the parent's
+// width unless the caller says less), wrapping beyond it, unless the caller sets a width.
 Column {
     id: root
     property string label: ""
     property string value: ""
     property color valueColor: Theme.textDark
+    property real maxWidth: parent ? parent.width : Number.POSITIVE_INFINITY
 
     spacing: 8
-    width: Math.max(labelText.implicitWidth, valueText.implicitWidth)
+    width: Math.min(Math.max(labelText.implicitWidth, valueText.implicitWidth), maxWidth)
 
     Text {
         id: labelText

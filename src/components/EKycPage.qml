@@ -30,6 +30,8 @@ Rectangle {
         anchors.fill: parent
         anchors.topMargin: EKycShell.platform.topInset
         anchors.bottomMargin: EKycShell.platform.bottomInset
+        anchors.leftMargin: EKycShell.platform.leftInset
+        anchors.rightMargin: EKycShell.platform.rightInset
     }
 
     // Sees every press first and lets it through: a press outside the focused field removes

@@ -29,16 +29,22 @@ Row {
         }
     }
 
-    // An emptied code (after a rejected step-one code) empties the boxes too.
+    // An emptied code (after a rejected step-one code) empties the boxes too, and the first
+    // box takes the focus so that the new code is typed from the start.
     Connections {
         target: EKycOTPNotifier
         function onChanged() {
             const digits = EKycOTPNotifier.otpDigits
+            let emptied = false
             for (let i = 0; i < boxes.count; ++i) {
                 const item = boxes.itemAt(i)
-                if (item && item.text !== digits[i])
+                if (item && item.text !== digits[i]) {
                     item.text = digits[i]
+                    emptied = emptied || digits[i] === ""
+                }
             }
+            if (emptied && EKycOTPNotifier.otp === "" && boxes.count > 0)
+                boxes.itemAt(0).forceActiveFocus()
         }
     }
 }

@@ -62,6 +62,8 @@ void EKycOTPNotifier::subStractOtp(int box) {
 }
 
 void EKycOTPNotifier::clearOtp() {
+    // Empty boxes cannot be confirmed: the button shows so until six digits are typed again.
+    m_isOtpComplete = false;
     m_digits = QStringList(kOtpLength);
     m_firstOtpDigit.clear();
     notify();
@@ -75,7 +77,6 @@ void EKycOTPNotifier::clearData() {
 }
 
 void EKycOTPNotifier::startEntry() {
-    m_isOtpComplete = false;
     clearOtp();
 }
 

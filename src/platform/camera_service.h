@@ -66,6 +66,9 @@ public:
 
     // The frame as the on-device checks take it (yuv420: planes Y, U, V; bgra8888: one plane).
     const sdk::CameraImage& image() const;
+    // The same as a picture of the caller's own, made afresh, for a consumer that keeps it: one
+    // copy of the pixel data where image() and a copy of it would make two.
+    sdk::CameraImage takeImage() const { return convert(); }
 
 protected:
     CameraFrame(sdk::ImageFormatGroup format, int width, int height)

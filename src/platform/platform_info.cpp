@@ -28,6 +28,20 @@ void PlatformInfo::setTopInset(double inset) {
     }
 }
 
+void PlatformInfo::setLeftInset(double inset) {
+    if (m_leftInset != inset) {
+        m_leftInset = inset;
+        emit changed();
+    }
+}
+
+void PlatformInfo::setRightInset(double inset) {
+    if (m_rightInset != inset) {
+        m_rightInset = inset;
+        emit changed();
+    }
+}
+
 void PlatformInfo::setScreenSize(QSizeF size) {
     if (m_screenSize != size) {
         m_screenSize = size;

@@ -151,6 +151,8 @@ EKycPage {
             }
             Gap { visible: page.notifier.openPrimeCard !== 1 }
             Loader {
+                // Loaders are hidden while empty: an emptied loader keeps the height of what it held.
+                visible: item !== null
                 width: parent.width
                 readonly property var tiles: page.store ? page.store.cardTiles : []
                 active: page.notifier.openPrimeCard !== 1 && (tiles.length > 1 || (page.store && page.store.isBaseUrlLoaded))
@@ -195,11 +197,13 @@ EKycPage {
                 }
                 Gap {}
                 Loader {
+                    visible: item !== null
                     width: parent.width
                     active: page.notifier.receiveCardAt === 0
                     sourceComponent: page.ready ? homeAddressPicker : homeAddressLoading
                 }
                 Loader {
+                    visible: item !== null
                     width: parent.width
                     active: page.notifier.receiveCardAt === 1 && page.ready
                     sourceComponent: branchPicker
@@ -221,6 +225,7 @@ EKycPage {
             }
             // The branch for transactions: one picker for both places it is shown in.
             Loader {
+                visible: item !== null
                 width: parent.width
                 active: page.ready && (page.notifier.openPrimeCard !== 0 || page.notifier.receiveCardAt === 0)
                 sourceComponent: branchPicker

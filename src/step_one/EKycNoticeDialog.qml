@@ -74,24 +74,40 @@ Item {
             }
         }
 
-        Row {
+        // The buttons stand in one row at the right end; when the row does not fit in the box
+        // they stack, right-aligned, as the platform's alert dialogs do.
+        Grid {
             id: buttonRow
+            readonly property real room: box.width - 16
+            readonly property real rowWidth: {
+                let sum = 0
+                for (let i = 0; i < buttonRepeater.count; ++i)
+                    sum += buttonRepeater.itemAt(i) ? buttonRepeater.itemAt(i).naturalWidth : 0
+                return sum + Math.max(0, buttonRepeater.count - 1) * spacing
+            }
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 8
+            columns: rowWidth <= room ? Math.max(1, buttonRepeater.count) : 1
             spacing: 8
+            horizontalItemAlignment: Grid.AlignRight
             Repeater {
+                id: buttonRepeater
                 model: dialog.buttons
                 delegate: Item {
                     required property string modelData
                     required property int index
+                    readonly property real naturalWidth: buttonText.implicitWidth + 16
                     objectName: "dialogButton" + index
-                    width: buttonText.implicitWidth + 16
-                    height: 36
+                    width: Math.min(naturalWidth, buttonRow.room)
+                    height: Math.max(36, buttonText.height + 16)
                     Text {
                         id: buttonText
                         anchors.centerIn: parent
+                        width: Math.min(implicitWidth, parent.width - 16)
+                        wrapMode: Text.Wrap
+                        horizontalAlignment: Text.AlignHCenter
                         text: parent.modelData
                         font.family: Theme.fontMedium
                         font.pixelSize: 14

@@ -9,6 +9,10 @@
 #include "platform/platform_info.h"
 #include "step_one/ekyc_step_one_notifier.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QPointer>
 
 #include <optional>
@@ -67,9 +71,15 @@ HostSettings parseSettings(const QVariant& answer) {
     return settings;
 }
 
+// The host's answer as printed: a text as it came, a map or a list as compact JSON.
 QString answerText(const QVariant& answer) {
     if (!answer.isValid() || answer.isNull())
         return QStringLiteral("null");
+    const QJsonValue json = QJsonValue::fromVariant(answer);
+    if (json.isObject())
+        return QString::fromUtf8(QJsonDocument(json.toObject()).toJson(QJsonDocument::Compact));
+    if (json.isArray())
+        return QString::fromUtf8(QJsonDocument(json.toArray()).toJson(QJsonDocument::Compact));
     return answer.toString();
 }
 

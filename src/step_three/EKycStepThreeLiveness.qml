@@ -9,13 +9,16 @@ Item {
     property var entry: null
     property var pageState: null
     readonly property var notifier: EKycStepThreeLivenessNotifier
+    // The shade of the face frame's veil.
+    readonly property color veilShade: "#96000000"
 
     Rectangle {
         anchors.fill: parent
         color: "transparent"
     }
 
-    // The preview keeps its picture's proportions and covers the page.
+    // The preview keeps its picture's proportions: a box of the page's width and the frame's
+    // proportions, centred and scaled by k until it covers the page.
     Item {
         id: previewBox
         anchors.fill: parent
@@ -24,26 +27,36 @@ Item {
             objectName: "preview"
             visible: page.pageState && page.pageState.isCameraReady
             controller: page.pageState ? page.pageState.controller : null
+            readonly property real ratio: page.pageState ? page.pageState.previewAspectRatio : 1
             readonly property real k: {
-                const screen = page.width / Math.max(1, page.height)
-                const ratio = page.pageState ? page.pageState.previewAspectRatio : 1
-                const value = screen * ratio
+                const value = page.width / Math.max(1, page.height) * ratio
                 return value < 1 ? 1 / value : value
             }
             anchors.centerIn: parent
             width: parent.width
-            height: parent.height
+            height: parent.width * ratio
             scale: k
         }
     }
 
+    // The veil around the face oval: the picture at the top, its shade carried on to the
+    // bottom of the page whatever its height.
     Image {
+        id: faceFrame
         objectName: "faceFrame"
+        readonly property bool previewVeil: true
         x: 0
         y: 0
         width: page.width
         fillMode: Image.PreserveAspectFit
         source: Theme.image("./assets/images/liveness_face_bg.png")
+    }
+    Rectangle {
+        readonly property bool previewVeil: true
+        y: faceFrame.height
+        width: page.width
+        height: Math.max(0, page.height - y)
+        color: page.veilShade
     }
 
     Column {
@@ -117,10 +130,12 @@ Item {
         width: 296
         spacing: 4
 
+        // The row holds the whole close icon, so none of it lies under the bubble.
         Item {
             width: 296
-            height: 16
+            height: closeIcon.height
             Image {
+                id: closeIcon
                 objectName: "closeIcon"
                 width: 60
                 height: 60

@@ -69,6 +69,7 @@ EKycPage {
                 EKycLabelInfo {
                     objectName: "row0"
                     x: 16
+                    maxWidth: rows.width - 32
                     label: page.front ? "Họ và tên" : "Ngày cấp"
                     value: page.front ? page.name : page.issueDate
                     valueColor: Theme.textDark
@@ -79,6 +80,7 @@ EKycPage {
                 EKycLabelInfo {
                     objectName: "row1"
                     x: 16
+                    maxWidth: rows.width - 32
                     visible: page.showsExpiry
                     label: page.front ? "Số CMND/ CCCD" : "Ngày hết hạn"
                     value: page.front ? page.pid : page.doe
@@ -141,6 +143,7 @@ EKycPage {
     Component {
         id: birthRow
         EKycLabelInfo {
+            maxWidth: rows.width - 32
             label: "Ngày sinh"
             value: page.dob
             valueColor: Theme.textDark

@@ -35,6 +35,10 @@ bool EKycCameraPreview::hasFrame() const {
     return m_controller && !m_controller->previewImage().isNull();
 }
 
+QSize EKycCameraPreview::frameSize() const {
+    return m_controller ? m_controller->previewImage().size() : QSize();
+}
+
 void EKycCameraPreview::paint(QPainter* painter) {
     if (!m_controller)
         return;

@@ -15,6 +15,8 @@ class EKycCameraPreview : public QQuickPaintedItem {
     QML_ELEMENT
     Q_PROPERTY(QObject* controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(bool hasFrame READ hasFrame NOTIFY frameChanged)
+    // The size of the picture shown: the preview item must keep its proportions.
+    Q_PROPERTY(QSize frameSize READ frameSize NOTIFY frameChanged)
 
 public:
     explicit EKycCameraPreview(QQuickItem* parent = nullptr);
@@ -22,6 +24,7 @@ public:
     QObject* controller() const;
     void setController(QObject* controller);
     bool hasFrame() const;
+    QSize frameSize() const;
 
     void paint(QPainter* painter) override;
 

@@ -227,9 +227,11 @@ QCoro::Task<> EKycStepThreeLivenessState::onNewCameraSelected(CameraDescription 
             // The handler and the task are built outside the co_await expression: GCC 12
             // destroys temporaries of such an expression twice.
             std::weak_ptr<int> alive = m_alive;
+            // The check's worker copies a frame out of the camera, and only a frame the check
+            // takes: most are dropped by its throttle.
             CameraController::FrameHandler handler = [this, alive](const CameraFramePtr& frame) {
                 if (!alive.expired() && m_faceValidation)
-                    m_faceValidation->runDetect(frame->image());
+                    m_faceValidation->runDetect([frame] { return frame->takeImage(); });
             };
             QCoro::Task<void> streaming = camera->startImageStream(std::move(handler));
             co_await std::move(streaming);

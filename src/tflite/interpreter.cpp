@@ -7,8 +7,10 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <type_traits>
 
 namespace ekyc::tflite {
 
@@ -26,17 +28,17 @@ void initializeXnnpack() {
         throw Error("the XNNPACK engine cannot run on this processor");
 }
 
-// Starting a pool's threads costs several milliseconds on a busy machine, far more than
-// building the rest of an interpreter, so interpreters share one pool per thread count for the
-// life of the process. A pool runs one parallel job at a time, so interpreters on different
-// threads that share it take turns in its parallel parts.
-pthreadpool_t sharedThreadPool(int threads) {
-    static std::mutex mutex;
-    static std::map<int, pthreadpool_t> pools;
-    const std::lock_guard lock(mutex);
-    pthreadpool_t& pool = pools[threads];
-    if (!pool)
-        pool = pthreadpool_create(std::size_t(threads));
+// Each interpreter with several threads has a pool of its own. A pool runs one parallel job
+// at a time: shared between interpreters on different threads, one interpreter's invoke would
+// wait behind another's parallel parts, and on a busy machine a pool whose threads are not
+// scheduled holds every interpreter that shares it.
+struct PoolDeleter {
+    void operator()(pthreadpool_t pool) const { pthreadpool_destroy(pool); }
+};
+using OwnedPool = std::unique_ptr<std::remove_pointer_t<pthreadpool_t>, PoolDeleter>;
+
+OwnedPool createThreadPool(int threads) {
+    OwnedPool pool(pthreadpool_create(std::size_t(threads)));
     if (!pool)
         throw Error("cannot create the thread pool");
     return pool;
@@ -93,7 +95,7 @@ struct Interpreter::Impl {
     };
 
     const Graph& graph;
-    pthreadpool_t pool = nullptr; // shared, never destroyed
+    OwnedPool pool; // none with one thread; outlives the runtimes, deleted in ~Impl
     std::unique_ptr<std::byte[], Aligned> arena;
     std::vector<std::byte*> data; // per tensor: its constant, its arena slot, or null
     std::vector<Step> steps;
@@ -114,7 +116,7 @@ struct Interpreter::Impl {
             throw Error("thread count must be between 1 and 64");
         initializeXnnpack();
         if (threads > 1)
-            pool = sharedThreadPool(threads);
+            pool = createThreadPool(threads);
         std::vector<std::pair<std::size_t, std::size_t>> groups; // [first, last) op ranges
         for (std::size_t i = 0; i < graph.ops.size();) {
             std::size_t j = i + 1;
@@ -398,7 +400,7 @@ struct Interpreter::Impl {
         }
 
         xnn_runtime_t runtime = nullptr;
-        const xnn_status created = xnn_create_runtime_v2(subgraph, pool, 0, &runtime);
+        const xnn_status created = xnn_create_runtime_v2(subgraph, pool.get(), 0, &runtime);
         if (created != xnn_status_success)
             throw Error(std::string("XNNPACK cannot build the model: ") + statusName(created));
         const xnn_status setUp = xnn_setup_runtime(runtime, externals.size(), externals.data());

@@ -4,9 +4,8 @@
 //
 // A Model is parsed, validated and has its constant weights prepared once; it is immutable
 // afterwards and can be shared by any number of interpreters on any threads. An Interpreter
-// owns everything one inference needs (buffers, the XNNPACK runtimes) but the thread pool, which
-// interpreters of the same thread count share for the life of the process; it is built once, and
-// then runs invoke() without allocating. One interpreter is used by one thread at a time; its
+// owns everything one inference needs (buffers, the XNNPACK runtimes and, with several threads,
+// its own thread pool); it is built once, and then runs invoke() without allocating. One interpreter is used by one thread at a time; its
 // native handle lets a worker thread use an interpreter that another thread created.
 
 #include <cstddef>

@@ -37,6 +37,13 @@ class TestApiHelper : public QObject {
 
     test::ServiceFixture m_service;
 
+    // A lead past the OTP, whose token the module holds.
+    void signIn() {
+        AppData::instance().setValue(
+            "JWT",
+            m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
+    }
+
     QString writeFile(QTemporaryDir& dir, const QByteArray& bytes) {
         const QString path = dir.filePath(QStringLiteral("capture.bin"));
         QFile file(path);
@@ -207,6 +214,56 @@ private slots:
         QCOMPARE(test::describeToasts(module.toasts()), toasts);
     }
 
+    // Every reply that carries an HTTP status is an answer, whatever range Qt files the status
+    // under (400 and 418 as protocol errors, 407 as a proxy error): the call returns it and its
+    // toasts follow the status and envelope rules of the call.
+    void everyStatusIsAnAnswer_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("status");
+        for (const char* kind : {"post", "get", "upload"}) {
+            for (int status : {200, 400, 401, 404, 407, 418, 422, 500, 502})
+                QTest::addRow("%s %d", kind, status) << QString::fromLatin1(kind) << status;
+        }
+    }
+    void everyStatusIsAnAnswer() {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        test::TestModule module;
+        signIn();
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "jpeg");
+        const QString message = QStringLiteral("Từ chối %1").arg(status);
+        sim::ScriptedReply reply;
+        reply.httpStatus = status;
+        reply.failMessage = message;
+        const QString path = kind == "post" ? kRegister : kind == "get" ? kProvinces : kFront;
+        m_service.sim().script(path, reply);
+
+        auto call = kind == "post"  ? ApiHelper().post(path, kRegisterBody)
+                    : kind == "get" ? ApiHelper().get(path)
+                                    : ApiHelper().upload(path, file, "front");
+        HttpAnswer answer;
+        try {
+            answer = await(std::move(call));
+        } catch (const std::exception& error) {
+            QFAIL(qPrintable("no answer: " + QString::fromUtf8(error.what())));
+        }
+        QCOMPARE(answer.statusCode, status);
+        QCOMPARE(parseJsonObject(answer.body)["message"].get<std::string>(), message.toStdString());
+
+        const QString shown = "red: " + message;
+        const QString generic = "red: " + ApiHelper::genericErrorText();
+        QStringList toasts;
+        if (kind == "get")
+            toasts = {shown};
+        else if (status != 200)
+            toasts = {generic};
+        else if (kind == "post")
+            toasts = {shown};
+        QCOMPARE(test::describeToasts(module.toasts()), toasts);
+        QVERIFY(module.lines().join('\n').contains("API_RESPONSE: {"));
+    }
+
     void consoleLines() {
         test::TestModule module;
         const QString url = m_service.base() + kRegister;
@@ -288,9 +345,7 @@ private slots:
         QFETCH(QByteArray, fileName);
         QFETCH(QByteArray, mediaType);
         test::TestModule module;
-        AppData::instance().setValue(
-            "JWT",
-            m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
+        signIn();
         QTemporaryDir dir;
         const char raw[] = "\xff\xd8\xff\xe0 picture \r\n--not-a-boundary\r\n\x00\x01 end";
         const QByteArray bytes(raw, sizeof raw - 1); // NUL bytes included
@@ -318,9 +373,7 @@ private slots:
 
     void uploadAnsweredWithAnErrorStatus() {
         test::TestModule module;
-        AppData::instance().setValue(
-            "JWT",
-            m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
+        signIn();
         QTemporaryDir dir;
         const QString file = writeFile(dir, "jpeg");
         sim::ScriptedReply reply;

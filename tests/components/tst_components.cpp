@@ -265,6 +265,24 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // The body keeps clear of the system's insets on all four sides (a notch in landscape,
+    // rounded corners), and follows them when they change.
+    void pageBodyStaysInsideTheSafeArea() {
+        test::TestModule module;
+        module.platform().setTopInset(47);
+        module.platform().setBottomInset(34);
+        module.platform().setLeftInset(44);
+        module.platform().setRightInset(21);
+        Scene scene;
+        QQuickItem* page = scene.create("EKycPage { width: 844; height: 390 }");
+        QVERIFY(page);
+        QQuickItem* body = findItem(page, "pageBody");
+        QCOMPARE(body->mapRectToItem(page, body->boundingRect()), QRectF(44, 47, 779, 309));
+        module.platform().setLeftInset(0);
+        QCOMPARE(body->mapRectToItem(page, body->boundingRect()), QRectF(0, 47, 823, 309));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void pageTapOutsideAFieldInsideAScrollViewDropsTheFocus() {
         test::TestModule module;
         Scene scene;

@@ -270,15 +270,16 @@ private slots:
             typeCode(page, kWrongCode);
             finish(otpState()->stepOneConfirmOTP(page));
             QCOMPARE(otpState()->wrongOtpCount(), i);
-            // The code is emptied after every answer, the boxes with it.
+            // The code is emptied after every answer, the boxes with it, and the page's
+            // button no longer offers to confirm.
             QCOMPARE(otpState()->otp(), QString());
             QCOMPARE(otpState()->otpDigits(), QStringList(6));
-            QVERIFY(otpState()->isOtpComplete());
+            QVERIFY(!otpState()->isOtpComplete());
         }
         QCOMPARE(module.toasts().size(), 2); // the service client's toasts
         QVERIFY(module.toasts().first().second);
 
-        // Complete flag still set, but an empty code: the length toast.
+        // A confirmation with an empty code is still refused with the length toast.
         finish(otpState()->stepOneConfirmOTP(page));
         QCOMPARE(module.toasts().last(),
                  (QPair<QString, bool>{EKycOTPNotifier::kLengthText, true}));

@@ -9,6 +9,8 @@
 
 #include <QtTest>
 
+#include <atomic>
+
 using namespace ekyc::sdk;
 using namespace ekyc::sdk::testing;
 using namespace std::chrono_literals;
@@ -122,6 +124,7 @@ private slots:
     void destroyingWithAFrameInFlightCallsNothing();
     void callbackMayDestroyTheCheck();
     void workerBodies();
+    void onlyTakenFramesAreMade();
 };
 
 void TestFaceValidation::initTestCase() {
@@ -313,6 +316,31 @@ void TestFaceValidation::workerBodies() {
     QCOMPARE(detection->cropImage.width(), 32);
     QVERIFY(std::holds_alternative<DetectionFailed>(replies[2]));
     QVERIFY(std::holds_alternative<LivenessFailed>(replies[3]));
+}
+
+// The page hands frames that are made on demand, on the worker's thread: the throttle and the
+// busy flag drop the rest before any of them is copied out of the camera.
+void TestFaceValidation::onlyTakenFramesAreMade() {
+    Harness h({64, 64});
+    QVERIFY(h.start());
+    std::atomic<int> made = 0;
+    const auto frame = [&made] {
+        ++made;
+        return yuv420FromImage(grey(64, 64));
+    };
+    // 30 fps; the detection of the frame at 0 ms ends at 528 ms. The frame at 330 ms passes the
+    // throttle but meets the busy flag, so the next one taken is at 660 ms.
+    for (int at = 0; at <= 700; at += 33) {
+        h.now = std::chrono::milliseconds(at);
+        if (at == 528) {
+            QVERIFY(h.ui.runNext());
+            QCOMPARE(made.load(), 1);
+        }
+        h.check->runDetect(frame);
+    }
+    QVERIFY(h.ui.runNext());
+    QCOMPARE(h.detections.size(), std::size_t{2});
+    QCOMPARE(made.load(), 2);
 }
 
 QTEST_MAIN(TestFaceValidation)

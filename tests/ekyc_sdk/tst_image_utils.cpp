@@ -22,6 +22,16 @@ RgbaImage numbered(int width, int height) {
     return image;
 }
 
+RgbaImage cut(const RgbaImage& image, const PixelRect& rect) {
+    RgbaImage out(rect.width, rect.height);
+    for (int y = 0; y < rect.height; ++y) {
+        for (int x = 0; x < rect.width; ++x) {
+            out.setPixel(x, y, image.pixel(rect.x + x, rect.y + y));
+        }
+    }
+    return out;
+}
+
 SdkConfig config(Size screen, MaskView mask) {
     SdkConfig sdkConfig;
     sdkConfig.screenSize = screen;
@@ -48,6 +58,10 @@ private slots:
     void uprightOnlyOnAndroid();
     void crop_data();
     void crop();
+    void turnedConversionIsConvertTurnCrop_data();
+    void turnedConversionIsConvertTurnCrop();
+    void uprightCropIsCropOfTheUprightPicture_data();
+    void uprightCropIsCropOfTheUprightPicture();
 };
 
 void TestImageUtils::yuv2rgbValues_data() {
@@ -285,6 +299,106 @@ void TestImageUtils::crop() {
         QCOMPARE(cropped.pixel(cropped.width() - 1, cropped.height() - 1),
                  image.pixel(expected.right(), expected.bottom()));
     }
+}
+
+void TestImageUtils::turnedConversionIsConvertTurnCrop_data() {
+    QTest::addColumn<bool>("bgra");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("uvPixelStride");
+    QTest::newRow("planar, even sides") << false << 12 << 8 << 0 << 1;
+    QTest::newRow("planar, odd sides, padded") << false << 11 << 7 << 3 << 1;
+    QTest::newRow("interleaved chroma, odd width") << false << 9 << 6 << 2 << 2;
+    QTest::newRow("interleaved chroma, odd height") << false << 8 << 5 << 0 << 2;
+    QTest::newRow("bgra, padded") << true << 7 << 5 << 3 << 1;
+}
+
+// Every region of every turn of frames whose samples are all different: the chroma pairs of a
+// turned picture start on odd pixels where the frame has an odd side.
+void TestImageUtils::turnedConversionIsConvertTurnCrop() {
+    QFETCH(bool, bgra);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, padding);
+    QFETCH(int, uvPixelStride);
+    CameraImage frame = bgra ? bgraFromImage(RgbaImage(width, height), padding * 4)
+                             : yuv420FromImage(RgbaImage(width, height), padding, uvPixelStride);
+    std::uint32_t seed = 12345;
+    for (Plane& plane : frame.planes) {
+        for (std::uint8_t& byte : plane.bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(seed >> 24);
+        }
+    }
+    const RgbaImage converted = *ImageUtils::convertCameraImage(frame);
+    FrameScratch scratch; // shared by every call, as a worker keeps it
+    RgbaImage out;
+    for (int turns = 0; turns < 4; ++turns) {
+        const RgbaImage turned = ImageUtils::rotateClockwise(converted, 90 * turns);
+        QVERIFY(ImageUtils::convertTurned(frame, turns, std::nullopt, out, scratch));
+        QCOMPARE(out, turned);
+        for (int y = 0; y < turned.height(); ++y) {
+            for (int x = 0; x < turned.width(); ++x) {
+                for (int h = 0; y + h <= turned.height(); ++h) {
+                    for (int w = 0; x + w <= turned.width(); ++w) {
+                        const PixelRect rect{x, y, w, h};
+                        QVERIFY(ImageUtils::convertTurned(frame, turns, rect, out, scratch));
+                        if (out != cut(turned, rect)) {
+                            QFAIL(qPrintable(QStringLiteral("turns %1, region %2,%3 %4x%5")
+                                                 .arg(turns).arg(x).arg(y).arg(w).arg(h)));
+                        }
+                    }
+                }
+            }
+        }
+    }
+    QVERIFY_THROWS_EXCEPTION(std::invalid_argument,
+                             ImageUtils::convertTurned(frame, 1, PixelRect{1, 0, height, 1}, out,
+                                                       scratch));
+    frame.format = ImageFormatGroup::nv21;
+    QVERIFY(!ImageUtils::convertTurned(frame, 1, std::nullopt, out, scratch));
+}
+
+void TestImageUtils::uprightCropIsCropOfTheUprightPicture_data() {
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<int>("sensorOrientation");
+    QTest::addColumn<MaskView>("mask");
+    const MaskView card{16, 210, 328, 228};
+    QTest::newRow("android, 90") << int(Platform::android) << 90 << card;
+    QTest::newRow("android, 270") << int(Platform::android) << 270 << card;
+    QTest::newRow("android, 180") << int(Platform::android) << 180 << card;
+    QTest::newRow("ios, 90 not turned") << int(Platform::ios) << 90 << card;
+    QTest::newRow("mask past the picture") << int(Platform::android) << 90
+                                           << MaskView{-30, 700, 500, 300};
+}
+
+void TestImageUtils::uprightCropIsCropOfTheUprightPicture() {
+    QFETCH(int, platform);
+    QFETCH(int, sensorOrientation);
+    QFETCH(MaskView, mask);
+    RgbaImage picture(101, 181);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            picture.setPixel(x, y, 0xFF000000u | (x * 37 % 256) | ((y * 11 % 256) << 8) |
+                                       (((x * y) % 256) << 16));
+        }
+    }
+    const CameraImage frame = yuv420FromImage(picture, 5, 2);
+    SdkConfig sdkConfig = config({360, 800}, mask);
+    sdkConfig.camera.sensorOrientation = sensorOrientation;
+    const auto upright = ImageUtils::uprightImage(frame, sdkConfig.camera, Platform(platform));
+    QVERIFY(upright);
+    FrameScratch scratch;
+    RgbaImage cropped;
+    QVERIFY(ImageUtils::uprightCrop(frame, sdkConfig, Platform(platform), cropped, scratch));
+    QCOMPARE(cropped, ImageUtils::cropImage(*upright, sdkConfig));
+    QVERIFY(!cropped.isEmpty());
+
+    RgbaImage whole, part;
+    QVERIFY(ImageUtils::uprightAndCrop(frame, sdkConfig, Platform(platform), whole, part, scratch));
+    QCOMPARE(whole, *upright);
+    QCOMPARE(part, cropped);
 }
 
 QTEST_APPLESS_MAIN(TestImageUtils)

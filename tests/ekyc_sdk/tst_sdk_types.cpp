@@ -29,24 +29,40 @@ void TestSdkTypes::cardTexts_data() {
     QTest::addColumn<QString>("message");
     const QString place = "Hãy đặt thẻ bên trong khung chụp";
     const QString glare = "Tránh để thẻ bị chói sáng hoặc che khuất thông tin";
-    QTest::newRow("0") << 0 << "invalid_background" << place;
-    QTest::newRow("1") << 1 << "valid_front_CCCD"
-                       << "Mặt trước CCCD hợp lệ";
-    QTest::newRow("4") << 4 << "valid_back_CMND"
-                       << "Mặt sau CMND hợp lệ";
-    QTest::newRow("5") << 5 << "invalid_hand_cover_CCCD_front" << glare;
-    QTest::newRow("8") << 8 << "invalid_cut_edge_CCCD_back" << place;
-    QTest::newRow("16") << 16 << "invalid_spotlight_CMND_back" << glare;
-    QTest::newRow("17") << 17 << "valid_front_chip"
-                        << "Mặt trước CCCD găn chíp hợp lệ";
-    QTest::newRow("18") << 18 << "valid_back_chip"
-                        << "Mặt sau CCCD găn chíp hợp lệ";
-    QTest::newRow("22") << 22 << "invalid_hand_cover_CHIP_back" << glare;
-    QTest::newRow("24") << 24 << "invalid_cut_edge_CHIP_back" << place;
-    QTest::newRow("25") << 25 << "valid_PASSPORT"
-                        << "Hộ chiếu hợp lệ";
-    QTest::newRow("26") << 26 << "invalid_SIDE"
-                        << "Hãy sử dụng đúng mặt thẻ";
+    const QList<std::pair<const char*, QString>> rows = {
+        {"invalid_background", place},
+        {"valid_front_CCCD", "Mặt trước CCCD hợp lệ"},
+        {"valid_back_CCCD", "Mặt sau CCCD hợp lệ"},
+        {"valid_front_CMND", "Mặt trước CMND hợp lệ"},
+        {"valid_back_CMND", "Mặt sau CMND hợp lệ"},
+        {"invalid_hand_cover_CCCD_front", glare},
+        {"invalid_hand_cover_CCCD_back", glare},
+        {"invalid_cut_edge_CCCD_front", place},
+        {"invalid_cut_edge_CCCD_back", place},
+        {"invalid_spotlight_CCCD_front", glare},
+        {"invalid_spotlight_CCCD_back", glare},
+        {"invalid_hand_cover_CMND_front", glare},
+        {"invalid_hand_cover_CMND_back", glare},
+        {"invalid_cut_edge_CMND_front", place},
+        {"invalid_cut_edge_CMND_back", place},
+        {"invalid_spotlight_CMND_front", glare},
+        {"invalid_spotlight_CMND_back", glare},
+        {"valid_front_chip", "Mặt trước CCCD găn chíp hợp lệ"},
+        {"valid_back_chip", "Mặt sau CCCD găn chíp hợp lệ"},
+        {"invalid_spotlight_CHIP_front", glare},
+        {"invalid_spotlight_CHIP_back", glare},
+        {"invalid_hand_cover_CHIP_front", glare},
+        {"invalid_hand_cover_CHIP_back", glare},
+        {"invalid_cut_edge_CHIP_front", place},
+        {"invalid_cut_edge_CHIP_back", place},
+        {"valid_PASSPORT", "Hộ chiếu hợp lệ"},
+        {"invalid_SIDE", "Hãy sử dụng đúng mặt thẻ"},
+    };
+    QCOMPARE(rows.size(), cardValidationClassCount);
+    for (int position = 0; position < rows.size(); ++position) {
+        QTest::newRow(rows[position].first)
+            << position << QString(rows[position].first) << rows[position].second;
+    }
 }
 
 void TestSdkTypes::cardTexts() {
@@ -56,6 +72,7 @@ void TestSdkTypes::cardTexts() {
     const CardValidationClass value = cardValidationClassAt(position);
     QCOMPARE(QString::fromUtf8(ekyc::sdk::name(value)), name);
     QCOMPARE(QString::fromUtf8(CardValidationClassExt::message(value)), message);
+    QCOMPARE(QString::fromStdString(toString(value)), "CardValidationClass." + name);
 }
 
 void TestSdkTypes::faceTexts_data() {
@@ -63,30 +80,35 @@ void TestSdkTypes::faceTexts_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("en");
     QTest::addColumn<QString>("vn");
-    QTest::newRow("VALID") << 0 << "VALID"
-                           << "Valid Face"
-                           << "Khuôn mặt hợp lệ";
-    QTest::newRow("COVER") << 4 << "COVER"
-                           << "Make sure your face is unobstructed"
-                           << "Đảm bảo khuôn mặt không bị che khuất ";
-    QTest::newRow("fallback") << 5 << "INVALID"
-                              << "InValid Face"
-                              << "Không tồn tại";
-    QTest::newRow("NO_FACE") << 6 << "NO_FACE"
-                             << "No face detected"
-                             << "Không xác định được khuôn mặt";
-    QTest::newRow("SMALL_FACE") << 7 << "SMALL_FACE"
-                                << "Please move your face closer to the oval"
-                                << "Đưa mặt lại gần khung chụp";
-    QTest::newRow("TWO_FACE") << 9 << "TWO_FACE"
-                              << "Make sure there is only 1 face in the frame"
-                              << "Đảm bảo chỉ có 1 khuôn mặt trong khung hình";
-    QTest::newRow("NO_FACE_FRONT") << 10 << "NO_FACE_FRONT"
-                                   << "Keep your face traight"
-                                   << "Giữ thẳng khuôn mặt";
-    QTest::newRow("CLOSE_EYES") << 15 << "CLOSE_EYES"
-                                << "Invalid Face"
-                                << "Khuôn mặt không hợp lệ";
+    const QString covered = "Make sure your face is unobstructed";
+    const QString coveredVn = "Đảm bảo khuôn mặt không bị che khuất "; // the final blank belongs
+    const struct {
+        int position;
+        const char* name;
+        QString en;
+        QString vn;
+    } rows[] = {
+        {0, "VALID", "Valid Face", "Khuôn mặt hợp lệ"},
+        {1, "HAND", covered, coveredVn},
+        {2, "MASK", covered, coveredVn},
+        {3, "SUNGLASSES", covered, coveredVn},
+        {4, "COVER", covered, coveredVn},
+        {5, "INVALID", "InValid Face", "Không tồn tại"},
+        {6, "NO_FACE", "No face detected", "Không xác định được khuôn mặt"},
+        {7, "SMALL_FACE", "Please move your face closer to the oval", "Đưa mặt lại gần khung chụp"},
+        {8, "BIG_FACE", "Please move your face further from the oval", "Đưa mặt ra xa khung chụp"},
+        {9, "TWO_FACE", "Make sure there is only 1 face in the frame",
+         "Đảm bảo chỉ có 1 khuôn mặt trong khung hình"},
+        {10, "NO_FACE_FRONT", "Keep your face traight", "Giữ thẳng khuôn mặt"},
+        {11, "NO_FACE_RIGHT", "Turn right", "Quay phải"},
+        {12, "NO_FACE_LEFT", "Turn left", "Quay trái"},
+        {13, "MISS_TRACKING_FACE", "Please keep your face within the oval",
+         "Giữ khuôn mặt trong khung chụp"},
+        {14, "DEEPFAKE", "Invalid Face", "Khuôn mặt không hợp lệ"},
+        {15, "CLOSE_EYES", "Invalid Face", "Khuôn mặt không hợp lệ"},
+    };
+    for (const auto& row : rows)
+        QTest::newRow(row.name) << row.position << QString(row.name) << row.en << row.vn;
 }
 
 void TestSdkTypes::faceTexts() {
@@ -98,6 +120,7 @@ void TestSdkTypes::faceTexts() {
     QCOMPARE(QString::fromUtf8(FaceValidationClassExt::name(value)), name);
     QCOMPARE(QString::fromUtf8(FaceValidationClassExt::enMessage(value)), en);
     QCOMPARE(QString::fromUtf8(FaceValidationClassExt::vnMessage(value)), vn);
+    QCOMPARE(QString::fromStdString(toString(value)), "FaceValidationClass." + name);
 }
 
 void TestSdkTypes::printedNames() {

@@ -14,6 +14,7 @@ namespace ekyc::test {
 inline const QString kPhone = QStringLiteral("0912345678");
 inline const QString kPid = QStringLiteral("012345678901");
 inline const QString kRegister = QStringLiteral("user-api/lead-auth/public/api/register");
+inline const QString kConfirmOtp = QStringLiteral("user-api/lead-auth/public/api/confirmOTP");
 
 inline EKycStepOneNotifier* stepOne() {
     return AppScope::instance().get<EKycStepOneNotifier>();

@@ -91,8 +91,13 @@ private slots:
                                   << "SET-CONFIG result partner_code=P";
         QTest::newRow("JSON list") << QVariant("[1, 2]") << "SET-CONFIG result [1, 2]";
         QTest::newRow("no answer") << QVariant() << "SET-CONFIG result null";
-        QTest::newRow("not a text")
-            << QVariant(QVariantMap{{"partner_code", "P"}}) << "SET-CONFIG result ";
+        // An answer that is not a text prints as compact JSON.
+        QTest::newRow("map, not a text")
+            << QVariant(QVariantMap{{"partner_code", "P"}, {"logo_ratio", 2.5}})
+            << "SET-CONFIG result {\"logo_ratio\":2.5,\"partner_code\":\"P\"}";
+        QTest::newRow("list, not a text")
+            << QVariant(QVariantList{"P", 1, true, QVariant::fromValue(nullptr)})
+            << "SET-CONFIG result [\"P\",1,true,null]";
     }
     void badSettingsApplyNothing() {
         QFETCH(QVariant, answer);
@@ -107,7 +112,7 @@ private slots:
         QCOMPARE(AppScope::instance().get<EKycStepOneNotifier>()->partnerCode(), QString());
         const QStringList lines = module.lines();
         QCOMPARE(lines.size(), 5); // start, start, end, result, the error
-        QVERIFY2(lines[3].startsWith(printed), qPrintable(lines[3]));
+        QCOMPARE(lines[3], printed);
         QVERIFY(!lines[4].isEmpty());
         QVERIFY(!AppScope::instance().get<EKycStepOneNotifier>()->settingsPending());
     }

@@ -162,9 +162,23 @@ private slots:
         tap(item("confirmButton"));
         QTRY_COMPARE(otpState()->wrongOtpCount(), 1);
         QTRY_VERIFY(!otpState()->isLoading());
-        // The rejected code is gone from the boxes as from the state.
+        // The rejected code is gone from the boxes as from the state; the button looks and
+        // acts disabled until six digits are typed again, and typing starts in the first box.
         for (int box = 0; box < 6; ++box)
             QCOMPARE(textOf("otpBox" + QString::number(box)), QString());
+        QQuickItem* confirm = item("confirmButton");
+        QVERIFY(!confirm->isEnabled());
+        QCOMPARE(confirm->property("color").value<QColor>(), QColor::fromRgba(0x4cc4c4c4));
+        const qsizetype toasts = m_module->toasts().size();
+        tap(confirm);
+        QTest::qWait(50);
+        QCOMPARE(requestsTo(m_service.sim(), kConfirmOtp).size(), 1);
+        QCOMPARE(m_module->toasts().size(), toasts);
+        QTRY_VERIFY(item("otpBox0")->hasActiveFocus());
+        type("2");
+        QCOMPARE(textOf("otpBox0"), "2");
+        QCOMPARE(otpState()->otp(), "2");
+        QVERIFY(!item("confirmButton")->isEnabled());
 
         // The resend link wakes up once the countdown has run out.
         QVERIFY(textOf("otpCountdown").contains(" 180 "));
@@ -191,7 +205,7 @@ private slots:
         type(QString::fromLatin1(sim::OnboardingSimulator::testOtp));
         tap(item("confirmButton"));
         QTRY_VERIFY(item("stepTwoPage"));
-        QVERIFY(!item("otpPage"));
+        QTRY_VERIFY(!item("otpPage"));
     }
 };
 

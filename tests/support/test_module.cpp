@@ -20,6 +20,9 @@ TestModule::TestModule()
     LoadingOverlay::current().hide();
     PlatformInfo::current().setIOS(false);
     PlatformInfo::current().setBottomInset(0);
+    PlatformInfo::current().setTopInset(0);
+    PlatformInfo::current().setLeftInset(0);
+    PlatformInfo::current().setRightInset(0);
     PlatformInfo::current().setScreenSize({390, 844});
     AppConfig::instance().setBuildContext({m_navigator.get(), &PlatformInfo::current()});
     Console::setSink([this](const QString& line) { m_lines.append(line); });

@@ -100,9 +100,15 @@ struct OneOp {
     }
 };
 
-void skipWithoutFaceDetector() {
-    if (!std::filesystem::exists(kFaceDetectionSource))
-        QSKIP("the face detection package is not installed (scripts/install-deps)");
+// Why the face-detector tests cannot run, naming the missing file; empty when they can. The
+// asset is built only when the npm package was installed before the build was configured.
+QString faceDetectorMissing() {
+    for (const std::string& path : {kFaceDetectionSource, kFaceDetector}) {
+        if (!std::filesystem::exists(path))
+            return QString::fromStdString(path) +
+                   " is missing (npm @mediapipe/face_detection, installed by scripts/install-deps)";
+    }
+    return {};
 }
 
 } // namespace
@@ -112,6 +118,9 @@ class TestTfliteModels : public QObject {
 
 private slots:
     void faceDetectorMatchesReference_data() {
+        // Skipped here, the test is skipped once rather than once per row.
+        if (const QString missing = faceDetectorMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         QTest::addColumn<QString>("model");
         QTest::addColumn<QString>("picture");
         QTest::addColumn<float>("regressorScale");
@@ -127,7 +136,6 @@ private slots:
     }
 
     void faceDetectorMatchesReference() {
-        skipWithoutFaceDetector();
         QFETCH(QString, model);
         QFETCH(QString, picture);
         QFETCH(float, regressorScale);
@@ -149,7 +157,8 @@ private slots:
     }
 
     void faceDetectorAssetIsRefusedFromAnotherSource() {
-        skipWithoutFaceDetector();
+        if (const QString missing = faceDetectorMissing(); !missing.isEmpty())
+            QSKIP(qPrintable(missing));
         auto bytes = readFile(kFaceDetectionSource);
         bytes[bytes.size() / 2] ^= 1;
         QVERIFY_THROWS_EXCEPTION(tflite::Error, buildFaceDetector(bytes));

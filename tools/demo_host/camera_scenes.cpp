@@ -17,6 +17,9 @@ using ekyc::standin::kCardClassColours;
 // Card classes of the stand-in classifier: 17 is a valid chip-card front, 2 a valid back.
 constexpr int kFrontClass = 17;
 constexpr int kBackClass = 2;
+// The pictures live only as long as the process: written uncompressed, they cost the demo's
+// start-up a few milliseconds instead of a tenth of a second.
+constexpr int kFastPng = 100;
 
 QColor classColour(int index) {
     return QColor(kCardClassColours[index][0], kCardClassColours[index][1],
@@ -70,11 +73,11 @@ CameraScenes::CameraScenes(ekyc::SimulatedCameraService& service, ekyc::Navigato
     const bool written = cardPicture(kFrontClass, {QStringLiteral("CĂN CƯỚC CÔNG DÂN"),
                                                    QStringLiteral("Số: 012345678901"),
                                                    QStringLiteral("Họ và tên: NGUYỄN VĂN AN")})
-                             .save(pictureFile(Scene::Front)) &&
+                             .save(pictureFile(Scene::Front), "PNG", kFastPng) &&
                          cardPicture(kBackClass, {QStringLiteral("Đặc điểm nhận dạng"),
                                                   QStringLiteral("Ngày cấp: 01/01/2021")})
-                             .save(pictureFile(Scene::Back)) &&
-                         facePicture().save(pictureFile(Scene::Face));
+                             .save(pictureFile(Scene::Back), "PNG", kFastPng) &&
+                         facePicture().save(pictureFile(Scene::Face), "PNG", kFastPng);
     if (!written)
         throw std::runtime_error("cannot write the camera pictures");
     connect(&m_navigator, &ekyc::Navigator::stackChanged, this, &CameraScenes::follow);

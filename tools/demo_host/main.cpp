@@ -210,7 +210,11 @@ int main(int argc, char* argv[]) {
     ekyc::sim::OnboardingSimulator simulator;
     std::optional<ekyc::sim::TestCertificates> certificates;
     try {
-        certificates = ekyc::sim::TestCertificates::generate();
+        // Made by the build; made afresh only when they are gone or have expired.
+        certificates =
+            ekyc::sim::TestCertificates::load(QStringLiteral(EKYC_DEMO_CERTIFICATES_DIR));
+        if (!certificates)
+            certificates = ekyc::sim::TestCertificates::generate();
         if (!scenario.is_null())
             simulator.loadScenario(nlohmann::json::parse(scenario.dump()));
     } catch (const std::exception& error) {

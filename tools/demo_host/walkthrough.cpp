@@ -2,6 +2,7 @@
 
 #include "demo_host.h"
 #include "helpers/console.h"
+#include "layout_check.h"
 #include "main/ekyc_module.h"
 #include "onboarding_simulator.h"
 #include "platform/navigator.h"
@@ -12,12 +13,15 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
 constexpr int kDefaultTimeoutMs = 15000;
 // Time for a page to load, lay out and finish its entry animation before its picture.
 constexpr int kSettleMs = 250;
+// How often a wait moves the module's virtual clock on.
+constexpr int kClockTickMs = 5;
 
 QString text(const nlohmann::ordered_json& value) {
     return QString::fromStdString(value.get<std::string>());
@@ -40,6 +44,45 @@ void collect(QQuickItem* item, const std::function<void(QQuickItem*)>& visit) {
     visit(item);
     for (QQuickItem* child : item->childItems())
         collect(child, visit);
+}
+
+// The fields that take a secret, by objectName (numbered boxes by their common start), with
+// the key under which the module sends what is typed into them. The console masks the values
+// of those keys, so a secret printed under its key never reaches the output.
+constexpr std::pair<const char*, const char*> kSecretFields[] = {
+    {"otpBox", "otp"},
+    {"answerField", "answerQuestion"},
+};
+
+const char* secretKeyOf(const QString& objectName) {
+    const QString name = objectName.section(QLatin1Char('/'), -1);
+    for (const auto& [field, key] : kSecretFields) {
+        if (name.startsWith(QLatin1String(field)))
+            return key;
+    }
+    return nullptr;
+}
+
+bool holdsSecret(const QQuickItem* item) {
+    for (; item; item = item->parentItem()) {
+        if (secretKeyOf(item->objectName()))
+            return true;
+    }
+    return false;
+}
+
+// A step as printed: text typed into a secret field goes under the field's key.
+QString printable(const nlohmann::ordered_json& step) {
+    if (!step.is_object() || !step.contains("type") || !step.contains("text") ||
+        !step.at("type").is_string())
+        return QString::fromStdString(step.dump());
+    const char* key = secretKeyOf(text(step.at("type")));
+    if (!key)
+        return QString::fromStdString(step.dump());
+    nlohmann::ordered_json shown = step;
+    shown.erase("text");
+    shown[key] = step.at("text");
+    return QString::fromStdString(shown.dump());
 }
 
 std::optional<Qt::Key> keyNamed(const QString& name) {
@@ -75,7 +118,7 @@ int Walkthrough::run() {
     for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
         const nlohmann::ordered_json& step = *it;
         ++m_index;
-        const QString what = QString::fromStdString(step.dump());
+        const QString what = printable(step);
         Result result{Outcome::Failed, {}};
         try {
             result = runStep(step);
@@ -98,6 +141,10 @@ int Walkthrough::run() {
         const auto next = std::next(it);
         if (next == m_steps.end() || !next->is_object() || !next->contains("page"))
             shootWhenScreenChanged();
+    }
+    if (m_geometryFaults > 0) {
+        print(QStringLiteral("%1 geometry faults on the pictured pages").arg(m_geometryFaults));
+        return 1;
     }
     print(QStringLiteral("every step behaved as the scenario says (%1 s)")
               .arg(double(clock.elapsed()) / 1000, 0, 'f', 1));
@@ -170,8 +217,9 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         const QQuickItem* item = findVisible(name);
         return {
             Outcome::Failed,
-            item
-                ? QStringLiteral("\"%1\" shows \"%2\"").arg(name, item->property("text").toString())
+            item ? QStringLiteral("\"%1\" shows \"%2\"")
+                       .arg(name, holdsSecret(item) ? QStringLiteral("***")
+                                                    : item->property("text").toString())
                 : QStringLiteral("no visible item \"%1\"").arg(name)};
     }
     if (step.contains("scroll")) {
@@ -384,9 +432,13 @@ Walkthrough::Result Walkthrough::pressKey(const QString& name) {
 void Walkthrough::pump(int milliseconds) {
     QElapsedTimer clock;
     clock.start();
+    // Sleeps until an event arrives; the ticks wake it often enough for the module's virtual
+    // clock to follow real time closely.
+    QTimer tick;
+    tick.start(kClockTickMs);
     qint64 followed = 0;
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 now = clock.elapsed();
         if (m_context.timers && now > followed) {
             m_context.timers->advance(now - followed);
@@ -516,7 +568,8 @@ QString Walkthrough::describeScreen() const {
         const QVariant value = item->property("text");
         if (isShown(item) && value.metaType().id() == QMetaType::QString &&
             !value.toString().trimmed().isEmpty() && texts.size() < 12)
-            texts << value.toString().simplified().left(60);
+            texts << (holdsSecret(item) ? QStringLiteral("***")
+                                        : value.toString().simplified().left(60));
     });
     return QStringLiteral("stack [%1], texts [%2]")
         .arg(entries.join(QStringLiteral(", ")), texts.join(QStringLiteral(" | ")));
@@ -532,14 +585,29 @@ void Walkthrough::saveShot(const QString& label) {
     const QString file = QStringLiteral("%1-%2.png")
                              .arg(++m_shots, 2, 10, QLatin1Char('0'))
                              .arg(QString(label).replace(QLatin1Char('/'), QLatin1Char('-')));
-    if (!picture.copy(pixels).save(m_pictures.filePath(file)))
+    const QImage shown = picture.copy(pixels);
+    if (!shown.save(m_pictures.filePath(file)))
         print(QStringLiteral("cannot write the picture %1").arg(m_pictures.filePath(file)));
+    checkGeometry(file, screen, shown);
     m_lastShotFile = file;
     m_lastShotOpening = false;
     m_typedSinceShot = false;
     ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
     m_shotEntry = navigator->top();
     m_shotCount = navigator->count();
+}
+
+void Walkthrough::checkGeometry(const QString& file, const QRectF& screen, const QImage& shown) {
+    // The phone screen, then the popups that the window draws over it.
+    QList<QQuickItem*> roots{m_context.screen};
+    for (QQuickItem* child : m_context.window->contentItem()->childItems()) {
+        if (child->inherits("QQuickOverlay"))
+            roots << child;
+    }
+    for (const QString& fault : ekyc::layout::check(roots, screen, shown)) {
+        print(QStringLiteral("geometry of %1: %2").arg(file, fault));
+        ++m_geometryFaults;
+    }
 }
 
 void Walkthrough::shootWhenScreenChanged() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDir>
+#include <QImage>
 #include <QPointer>
 #include <QRectF>
 #include <QString>
@@ -105,6 +106,8 @@ private:
     QString describeScreen() const;
 
     void saveShot(const QString& label);
+    // Runs the geometry check on the page just pictured; every fault fails the walkthrough.
+    void checkGeometry(const QString& file, const QRectF& screen, const QImage& shown);
     void shootWhenScreenChanged();
 
     void print(const QString& line) const;
@@ -122,4 +125,5 @@ private:
     bool m_lastShotOpening = false;
     // Something was typed since the last picture: the filled page is pictured before a tap.
     bool m_typedSinceShot = false;
+    int m_geometryFaults = 0;
 };

@@ -27,20 +27,30 @@ int main(int argc, char** argv) {
     const QCommandLineOption scenarioOption(QStringLiteral("scenario"),
                                             QStringLiteral("JSON scenario file to load."),
                                             QStringLiteral("file"));
-    parser.addOptions({portOption, certOption, scenarioOption});
+    const QCommandLineOption certificatesOnlyOption(
+        QStringLiteral("certificates-only"),
+        QStringLiteral("Make the certificates in --cert-dir (unless valid ones are there) and "
+                       "exit; the build makes the demo host's this way."));
+    parser.addOptions({portOption, certOption, scenarioOption, certificatesOnlyOption});
     parser.process(app);
 
     QTextStream out(stdout);
     QTextStream err(stderr);
+    const QString dir = parser.value(certOption);
+    if (parser.isSet(certificatesOnlyOption) && dir.isEmpty()) {
+        err << "onboarding_simulator: --certificates-only needs --cert-dir" << Qt::endl;
+        return 2;
+    }
     ekyc::sim::TestCertificates certs;
     try {
-        const QString dir = parser.value(certOption);
         auto existing = dir.isEmpty() ? std::nullopt : ekyc::sim::TestCertificates::load(dir);
         certs = existing ? *existing : ekyc::sim::TestCertificates::generate(dir);
     } catch (const std::exception& error) {
         err << "onboarding_simulator: " << error.what() << Qt::endl;
         return 1;
     }
+    if (parser.isSet(certificatesOnlyOption))
+        return 0;
 
     ekyc::sim::OnboardingSimulator simulator;
     if (parser.isSet(scenarioOption)) {

@@ -89,7 +89,8 @@ struct TestCertificates {
     // Writes into `directory` (kept), or into a temporary directory that lives as long as the
     // returned value and its copies. Throws std::runtime_error when openssl is missing or fails.
     static TestCertificates generate(const QString& directory = {});
-    // Reads what generate() wrote into `directory` earlier; nullopt when a file is missing.
+    // Reads what generate() wrote into `directory` earlier (valid for a year); nullopt when a
+    // file is missing or a certificate is not valid now.
     static std::optional<TestCertificates> load(const QString& directory);
 
 private:

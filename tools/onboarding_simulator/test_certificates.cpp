@@ -1,5 +1,6 @@
 #include "onboarding_simulator.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -46,6 +47,11 @@ std::optional<TestCertificates> TestCertificates::load(const QString& directory)
     if (certs.caCertificate.isNull() || certs.serverCertificate.isNull() ||
         certs.serverKey.isNull())
         return std::nullopt;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const QSslCertificate* certificate : {&certs.caCertificate, &certs.serverCertificate}) {
+        if (now < certificate->effectiveDate() || now >= certificate->expiryDate())
+            return std::nullopt;
+    }
     return certs;
 }
 
@@ -70,7 +76,7 @@ TestCertificates TestCertificates::generate(const QString& directory) {
                      "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
     extensions.close();
 
-    runOpenssl(path, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "30", "-subj",
+    runOpenssl(path, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "365", "-subj",
                       "/CN=Onboarding simulator test CA", "-keyout", "ca.key", "-out", "ca.pem",
                       "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
                       "keyUsage=critical,keyCertSign,cRLSign"});
@@ -78,7 +84,7 @@ TestCertificates TestCertificates::generate(const QString& directory) {
                       "server.key", "-out", "server.csr"});
     runOpenssl(path,
                {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                "-CAcreateserial", "-days", "30", "-extfile", "server.ext", "-out", "server.pem"});
+                "-CAcreateserial", "-days", "365", "-extfile", "server.ext", "-out", "server.pem"});
 
     auto certs = load(path);
     if (!certs)

@@ -6,6 +6,7 @@
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
 #include "main/state_objects.h"
+#include "layout_check.h"
 #include "offline_network.h"
 #include "platform/host_bridge.h"
 #include "platform/loading_overlay.h"
@@ -27,9 +28,6 @@
 namespace ekyc::shots {
 
 namespace {
-
-constexpr int kWidth = 390;
-constexpr int kHeight = 844;
 
 QByteArray pngBytes(const QImage& image) {
     QByteArray bytes;
@@ -87,14 +85,16 @@ QString urlOf(const QString& component) {
     return component.contains(QLatin1Char(':')) ? component : Navigator::qmlUrl(component);
 }
 
-void resetModule(Navigator& navigator) {
+void resetModule(Navigator& navigator, QSize screen) {
     AppConfig::instance().reset();
     AppData::instance().clear();
     LoadingOverlay::current().hide();
     PlatformInfo::current().setIOS(false);
     PlatformInfo::current().setTopInset(0);
     PlatformInfo::current().setBottomInset(0);
-    PlatformInfo::current().setScreenSize({kWidth, kHeight});
+    PlatformInfo::current().setLeftInset(0);
+    PlatformInfo::current().setRightInset(0);
+    PlatformInfo::current().setScreenSize(screen);
     AppScope::instance().reset();
     declareStateObjects(AppScope::instance());
     while (navigator.count() > 0)
@@ -202,7 +202,7 @@ QImage render(const Shot& shot, QStringList* warnings) {
     HostBridge::setCurrent(&bridge);
 
     Navigator& navigator = *EKycModule::instance().navigator();
-    resetModule(navigator);
+    resetModule(navigator, shot.screen);
     if (!shot.component.isEmpty())
         navigator.push(shot.kind, urlOf(shot.component), shot.properties);
     if (shot.setup)
@@ -226,14 +226,14 @@ QImage render(const Shot& shot, QStringList* warnings) {
                          });
         QQuickWindow window;
         window.setColor(Qt::white);
-        window.resize(kWidth, kHeight);
+        window.resize(shot.screen);
         QQmlComponent component(&engine, EKycModule::rootUrl());
         std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
         if (!root) {
             warnings->append(shot.name + QStringLiteral(": ") + component.errorString());
         } else {
             root->setParentItem(window.contentItem());
-            root->setSize({kWidth, kHeight});
+            root->setSize(shot.screen);
             window.show();
             root->forceActiveFocus();
             settle(root.get());
@@ -242,6 +242,14 @@ QImage render(const Shot& shot, QStringList* warnings) {
                 settle(root.get());
             }
             picture = window.grabWindow();
+            // Component galleries are long test pages, not pages of the module.
+            const bool gallery = shot.component.startsWith(QLatin1String("qrc:/page_shots/"));
+            const QStringList faults =
+                gallery ? QStringList()
+                        : layout::check(window.contentItem(), QRectF(QPointF(), shot.screen),
+                                        picture);
+            for (const QString& fault : faults)
+                warnings->append(shot.name + QStringLiteral(": geometry: ") + fault);
         }
         root.reset();
         while (navigator.count() > 0)

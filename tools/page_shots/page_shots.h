@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -40,6 +41,8 @@ struct Shot {
     // Runs once the page is drawn, before the picture is taken: taps, typing, time.
     std::function<void(ShotContext&, QQuickItem* root)> afterShown;
     NavigatorEntry::Kind kind = NavigatorEntry::Page;
+    // The phone screen in logical pixels.
+    QSize screen{390, 844};
 };
 
 // What a shot's setup and afterShown work with. The module's globals are reset before each
@@ -100,8 +103,9 @@ struct Registrar {
     explicit Registrar(void (*registerShots)(Registry&)) { registerShots(Registry::instance()); }
 };
 
-// Draws one shot offscreen at 390 x 844 logical pixels and returns the picture; QML warnings
-// met while drawing are appended to `warnings`.
+// Draws one shot offscreen on its screen (390 x 844 logical pixels unless it says otherwise) and
+// returns the picture; QML warnings and geometry faults met while drawing are appended to
+// `warnings`.
 QImage render(const Shot& shot, QStringList* warnings);
 
 // The file name of a shot's picture.

@@ -96,6 +96,22 @@ EKYC_PAGE_SHOTS(step_four) {
         // The submit raises the gender line and shows its toast.
         notifier->submitFourPointOne();
     });
+    // The purpose list opened near the bottom of the screen stays on the screen.
+    shots.add("EKycStepFourPointOne/purpose-list", {}, {}, stepFourPointOne(filledLead()),
+              [](ShotContext&, QQuickItem* root) {
+                  QQuickItem* dropDown = ShotContext::find(root, "purposeDropDown");
+                  QQuickItem* scroll = dropDown ? dropDown->parentItem() : nullptr;
+                  while (scroll && !scroll->inherits("QQuickFlickable"))
+                      scroll = scroll->parentItem();
+                  if (scroll)
+                      scroll->setProperty(
+                          "contentY", dropDown->mapToItem(scroll->property("contentItem")
+                                                              .value<QQuickItem*>(),
+                                                          QPointF())
+                                              .y() -
+                                          scroll->height() + 160);
+                  ShotContext::tap(ShotContext::find(dropDown, "dropDown"));
+              });
     shots.add(
         "EKycSearchableList/search", {}, {},
         [](ShotContext& c) {

@@ -39,9 +39,15 @@ QList<ekyc::ProvinceInfos> hanoi() {
 
 // Step 4.2 loaded offline: a card wanted, delivered at home (0) or at a branch (1), the home
 // address and the branch already chosen, scrolled to the delivery choice.
-void servicesWithDelivery(ShotContext& c, int receiveCardAt) {
+void servicesWithDelivery(ShotContext& c, int receiveCardAt, bool special = false) {
     ekyc::LeadInfoResponseModel lead;
     auto& d = lead.data;
+    if (special) {
+        d.type = QStringLiteral("SPECIAL");
+        d.accountNumber = QStringLiteral("0912888888");
+        d.onlineFeeAmount = QStringLiteral("500000");
+        d.feeCurrency = QStringLiteral("VND");
+    }
     d.phone = QStringLiteral("0912345678");
     d.nameInCard = QStringLiteral("NGUYEN VAN AN");
     d.email = QStringLiteral("an.nguyen@mail.vn");
@@ -96,6 +102,9 @@ EKYC_PAGE_SHOTS(step_four_services) {
         state->validateFourPointTwo();
         c.advance(3000);
     });
+    // A special number with its fee: every label-and-value row fits the screen.
+    shots.add("EKycStepFourPointTwo/special-number-fee", "", {},
+              [](ShotContext& c) { servicesWithDelivery(c, 0, true); });
     shots.add(
         "EKycStepFourPointTwo/home-delivery", "", {},
         [](ShotContext& c) { servicesWithDelivery(c, 0); }, scrollToDelivery);

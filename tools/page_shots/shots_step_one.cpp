@@ -27,7 +27,7 @@ EKYC_PAGE_SHOTS(step_one) {
         stepOne()->setIdNumber("012345678901");
         stepOne()->setIsLoading(true);
     });
-    shots.add("EKycStepOne/existing-lead-dialog", "step_one/EKycStepOne", {}, [](ShotContext& c) {
+    const auto leadDialog = [](ShotContext& c) {
         stepOne()->setPhoneNumber("0912345678");
         stepOne()->setIdNumber("012345678901");
         ekyc::NoticeDialog::open(
@@ -35,5 +35,14 @@ EKYC_PAGE_SHOTS(step_one) {
             {"Quý khách đã có bản ghi trước đó với số điện thoại 0987654321, quý khách "
              "có chắc muốn thay đổi số điện thoại không?"},
             {"Sử dụng SĐT mới", "Tiếp tục sử dụng SĐT cũ"});
-    });
+    };
+    shots.add("EKycStepOne/existing-lead-dialog", "step_one/EKycStepOne", {}, leadDialog);
+    // The dialog's buttons stay inside it on the narrowest and the widest phones.
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot shot{QStringLiteral("EKycStepOne/existing-lead-dialog-%1")
+                                   .arg(screen.width()),
+                               "step_one/EKycStepOne", {}, leadDialog, {}, ekyc::NavigatorEntry::Page};
+        shot.screen = screen;
+        shots.add(std::move(shot));
+    }
 }

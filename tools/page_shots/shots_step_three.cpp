@@ -108,6 +108,12 @@ EKYC_PAGE_SHOTS(step_three) {
         ekyc::EKycStepThreeReviewState::openFront(capturedCard(), "NGUYỄN VĂN AN", "012345678901",
                                                   "01/01/1990");
     });
+    // A long name wraps inside the card.
+    shots.add("EKycStepThreeFrontCameraReview/long-name", {}, {}, [](ShotContext&) {
+        ekyc::EKycStepThreeReviewState::openFront(capturedCard(),
+                                                  "CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN",
+                                                  "012345678901", "01/01/1990");
+    });
     shots.add("EKycStepThreeBackCameraReview/read", {}, {}, [](ShotContext&) {
         ekyc::EKycStepThreeReviewState::openBack(
             capturedCard(), "01/01/2021", "01/01/2035",

@@ -1,5 +1,9 @@
 #include "camera_pictures.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -11,6 +15,22 @@ namespace {
 
 std::uint8_t clampByte(double value) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(value), 0L, 255L));
+}
+
+// The JPEG decoder fills a picture cut short with grey and only warns, so the end of the file
+// is checked: a whole PNG ends with its IEND chunk, a whole JPEG with the end-of-image marker.
+bool truncated(const QString& path, const QByteArray& format) {
+    const bool png = format == "png";
+    if (!png && format != "jpeg" && format != "jpg") {
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 12 || !file.seek(file.size() - 12)) {
+        return true;
+    }
+    const QByteArray tail = file.read(12);
+    return png ? !tail.startsWith(QByteArrayLiteral("\0\0\0\0IEND"))
+               : !tail.endsWith(QByteArrayLiteral("\xff\xd9"));
 }
 
 } // namespace
@@ -89,9 +109,43 @@ QImage toQImage(const RgbaImage& image) {
 }
 
 RgbaImage loadPicture(const QString& path) {
-    QImage image(path);
+    const auto refuse = [&path](const QString& reason) {
+        throw std::runtime_error(QStringLiteral("cannot read %1: %2").arg(path, reason).toStdString());
+    };
+    const QFileInfo file(path);
+    if (!file.exists()) {
+        refuse(QStringLiteral("no such file"));
+    }
+    if (file.isDir()) {
+        refuse(QStringLiteral("it is a folder"));
+    }
+    if (!file.isReadable()) {
+        refuse(QStringLiteral("no permission to read it"));
+    }
+    QImageReader reader(path);
+    if (!reader.canRead()) {
+        refuse(QStringLiteral("not a picture (PNG or JPEG expected)"));
+    }
+    // Decoded as 4 bytes a pixel; the reader's own allocation limit keeps a forged header from
+    // taking the machine's memory.
+    const QSize size = reader.size();
+    const qint64 limitBytes = qint64(QImageReader::allocationLimit()) * 1024 * 1024;
+    if (size.isValid() && limitBytes > 0 && qint64(size.width()) * size.height() * 4 > limitBytes) {
+        refuse(QStringLiteral("too large (%1 x %2 pixels; at most %3 MB decoded)")
+                   .arg(size.width())
+                   .arg(size.height())
+                   .arg(QImageReader::allocationLimit()));
+    }
+    // By content: the reader may have gone by the file's suffix.
+    const QByteArray format = QImageReader::imageFormat(path);
+    const QImage image = reader.read();
     if (image.isNull()) {
-        throw std::runtime_error("cannot read " + path.toStdString());
+        refuse(QStringLiteral("damaged or truncated %1 (%2)")
+                   .arg(QString::fromLatin1(format.toUpper()), reader.errorString()));
+    }
+    if (truncated(path, format)) {
+        refuse(QStringLiteral("truncated %1: the file ends before its picture does")
+                   .arg(QString::fromLatin1(format.toUpper())));
     }
     return fromQImage(image);
 }

@@ -22,6 +22,9 @@ public:
 
 private:
     std::optional<std::vector<Anchor>> anchors_;
+    // The raw outputs of the last prediction, kept for their storage.
+    std::vector<double> boxes_;
+    std::vector<double> scores_;
 };
 
 } // namespace ekyc::sdk

@@ -18,15 +18,21 @@ ImageProcessor::ImageProcessor(int height, int width, bool normalize)
 }
 
 std::vector<float> ImageProcessor::process(const RgbaImage& image) const {
+    std::vector<float> out(static_cast<std::size_t>(height_) * width_ * 3);
+    process(image, out.data());
+    return out;
+}
+
+void ImageProcessor::process(const RgbaImage& image, float* out) const {
     if (image.isEmpty()) {
         throw SdkError("an empty picture cannot be classified");
     }
-    std::vector<float> out(static_cast<std::size_t>(height_) * width_ * 3);
-    std::vector<int> columns(width_);
+    std::vector<int>& columns = columns_;
+    columns.resize(static_cast<std::size_t>(width_));
     for (int x = 0; x < width_; ++x) {
         columns[x] = static_cast<int>(static_cast<long long>(x) * image.width() / width_);
     }
-    float* o = out.data();
+    float* o = out;
     for (int y = 0; y < height_; ++y) {
         const int sy = static_cast<int>(static_cast<long long>(y) * image.height() / height_);
         const std::uint32_t* row = image.data() + static_cast<std::size_t>(sy) * image.width();
@@ -37,7 +43,6 @@ std::vector<float> ImageProcessor::process(const RgbaImage& image) const {
             *o++ = channel_[blueOf(p)];
         }
     }
-    return out;
 }
 
 struct ModelRunner::Slot {
@@ -103,29 +108,32 @@ std::pair<int, int> ModelRunner::inputSize() const {
     return {input.dims[1], input.dims[2]};
 }
 
-std::vector<float> ModelRunner::getProcessedImage(const RgbaImage& image, bool normalize) {
+void ModelRunner::getProcessedImage(const RgbaImage& image, bool normalize) {
     if (!imageProcessor_) {
         const auto [height, width] = inputSize();
         imageProcessor_.emplace(height, width, normalize);
     }
-    return imageProcessor_->process(image);
+    const tflite::TensorInfo& input = interpreter()->input(0);
+    if (input.byteSize != static_cast<std::size_t>(imageProcessor_->height()) *
+                              imageProcessor_->width() * 3 * sizeof(float)) {
+        throw SdkError("the model's input does not match the processed picture");
+    }
+    imageProcessor_->process(image, interpreter()->inputFloats(0));
 }
 
-void ModelRunner::feedInput(const std::vector<float>& values) {
-    interpreter()->copyToInput(0, values.data(), values.size() * sizeof(float));
-}
-
-std::vector<double> ModelRunner::outputValues(int index) const {
+void ModelRunner::outputValues(int index, std::vector<double>& values) const {
     const tflite::TensorInfo& output = interpreter()->output(index);
     switch (output.type) {
     case tflite::ElementType::Float32: {
-        const float* values = interpreter()->outputFloats(index);
-        return std::vector<double>(values, values + output.byteSize / sizeof(float));
+        const float* floats = interpreter()->outputFloats(index);
+        values.assign(floats, floats + output.byteSize / sizeof(float));
+        return;
     }
     case tflite::ElementType::UInt8: {
         std::vector<std::uint8_t> bytes(output.byteSize);
         interpreter()->copyFromOutput(index, bytes.data(), bytes.size());
-        return std::vector<double>(bytes.begin(), bytes.end());
+        values.assign(bytes.begin(), bytes.end());
+        return;
     }
     default:
         throw SdkError("output " + std::to_string(index) +

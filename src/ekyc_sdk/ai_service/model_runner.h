@@ -27,11 +27,14 @@ public:
 
     // height x width x 3 floats.
     std::vector<float> process(const RgbaImage& image) const;
+    // The same into `out`, which holds that many.
+    void process(const RgbaImage& image, float* out) const;
 
 private:
     int height_;
     int width_;
     float channel_[256];
+    mutable std::vector<int> columns_;
 };
 
 // What the three runners share: an interpreter that is loaded from the assets or adopted from
@@ -59,11 +62,12 @@ protected:
 
     // Input tensor 0's height and width (dimensions 1 and 2), checked against the layout.
     std::pair<int, int> inputSize() const;
-    // The processed picture, from the processor built on the first call.
-    std::vector<float> getProcessedImage(const RgbaImage& image, bool normalize);
-    void feedInput(const std::vector<float>& values);
-    // Output tensor `index` as numbers, in tensor order (float32 or uint8 elements).
-    std::vector<double> outputValues(int index) const;
+    // The processed picture, from the processor built on the first call, written straight
+    // into input tensor 0.
+    void getProcessedImage(const RgbaImage& image, bool normalize);
+    // Output tensor `index` as numbers, in tensor order (float32 or uint8 elements), into
+    // `values`, which keeps its storage.
+    void outputValues(int index, std::vector<double>& values) const;
     std::vector<float> outputFloats(int index) const;
 
 private:

@@ -43,7 +43,7 @@ std::optional<std::vector<float>> CardLiveness::predict(const RgbaImage& image) 
         log(kNotInitialized);
         return std::nullopt;
     }
-    feedInput(getProcessedImage(image, false));
+    getProcessedImage(image, false);
     interpreter()->invoke();
     return outputFloats(0);
 }
@@ -63,12 +63,11 @@ std::optional<std::vector<float>> FaceLiveness::predict(const RgbaImage& image) 
         return std::nullopt;
     }
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<float> input = getProcessedImage(image, false);
+    getProcessedImage(image, false);
     log("tensor output = " + printedShape(interpreter()->input(0).dims));
     log("preprocess time for recog: " + formatNumber(millisecondsSince(start) / 1000.0));
     log("interpreter");
     const auto inference = std::chrono::steady_clock::now();
-    feedInput(input);
     interpreter()->invoke();
     log("Recog time: " + formatNumber(millisecondsSince(inference) / 1000.0));
     return outputFloats(0);
@@ -93,11 +92,11 @@ std::optional<std::vector<Detection>> Detector::predict(const RgbaImage& image) 
     if (!anchors_) {
         anchors_ = getAnchors(anchors);
     }
-    feedInput(getProcessedImage(image, true));
+    getProcessedImage(image, true);
     interpreter()->invoke();
-    const std::vector<double> boxes = outputValues(0);
-    const std::vector<double> scores = outputValues(1);
-    const auto detections = process(options, scores, boxes, *anchors_);
+    outputValues(0, boxes_);
+    outputValues(1, scores_);
+    const auto detections = process(options, scores_, boxes_, *anchors_);
     return removeInCorrectIndex(origNms(detections, image.width(), image.height()));
 }
 

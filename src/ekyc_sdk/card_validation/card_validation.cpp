@@ -17,11 +17,11 @@ CardValidation::CardValidation(std::shared_ptr<SdkConfig> sdkConfig,
 }
 
 void CardValidation::detect(const CameraImage& frame) {
-    const auto image = ImageUtils::uprightImage(frame, _sdkConfig->camera, _platform);
-    if (!image) {
+    // Only the part under the capture frame is converted, turned upright as it is converted.
+    if (!ImageUtils::uprightCrop(frame, *_sdkConfig, _platform, _cropped, _scratch)) {
         throw FrameError("the camera frame's format is not supported");
     }
-    detectImage(ImageUtils::cropImage(*image, *_sdkConfig));
+    detectImage(_cropped);
 }
 
 void CardValidation::detectImage(const RgbaImage& image) {

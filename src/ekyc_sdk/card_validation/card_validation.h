@@ -3,6 +3,7 @@
 #include "ekyc_sdk/ai_service/card_liveness.h"
 #include "ekyc_sdk/callback/card_validation_call_back.h"
 #include "ekyc_sdk/utils/camera_image.h"
+#include "ekyc_sdk/utils/inage_utils.h"
 #include "ekyc_sdk/utils/sdk_config.h"
 #include "ekyc_sdk/utils/sdk_environment.h"
 #include "ekyc_sdk/utils/sdk_error.h"
@@ -35,6 +36,9 @@ private:
     CardLiveness _cardLiveness;
     std::shared_ptr<SdkConfig> _sdkConfig;
     Platform _platform;
+    // The last tap's card picture and the conversion's working memory, kept for the next tap.
+    RgbaImage _cropped;
+    FrameScratch _scratch;
 };
 
 } // namespace ekyc::sdk

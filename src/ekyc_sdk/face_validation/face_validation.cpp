@@ -48,15 +48,31 @@ void FaceValidation::changeCamera(const CameraDescription& camera) {
 
 void FaceValidation::runDetect(const CameraImage& frame) {
     throttler.run([&] {
-        if (_isDetecting) {
-            return;
+        if (canSend()) {
+            send(IsolateData{frame, 0, {}, {}, {}});
         }
-        if (!_isolateUtils.hasStarted() || !_detector.hasInterpreter()) {
-            return;
-        }
-        _isDetecting = _isolateUtils.send(IsolateData{frame, _detector.interpreterAddress(),
-                                                      _receivePort.sendPort(), *_sdkConfig});
     });
+}
+
+void FaceValidation::runDetect(std::function<CameraImage()> takeFrame) {
+    throttler.run([&] {
+        if (canSend()) {
+            send(IsolateData{{}, 0, {}, {}, std::move(takeFrame)});
+        }
+    });
+}
+
+// A frame that passed the throttle goes out unless one is in flight, or the worker or the model
+// is not ready yet.
+bool FaceValidation::canSend() const {
+    return !_isDetecting && _isolateUtils.hasStarted() && _detector.hasInterpreter();
+}
+
+void FaceValidation::send(IsolateData request) {
+    request.interpreterAddress = _detector.interpreterAddress();
+    request.responsePort = _receivePort.sendPort();
+    request.sdkConfig = *_sdkConfig;
+    _isDetecting = _isolateUtils.send(std::move(request));
 }
 
 void FaceValidation::onReply(FaceReply reply) {
@@ -66,6 +82,8 @@ void FaceValidation::onReply(FaceReply reply) {
         const std::weak_ptr<int> alive = _alive;
         faceLivenessValidation(liveness->scores);
         if (!alive.expired()) {
+            // The pending check's picture went to the worker and comes back with its verdict.
+            _forRecogBoxImage = std::move(liveness->image);
             _isRecog = false;
         }
     } else if (std::holds_alternative<DetectionFailed>(reply)) {
@@ -84,7 +102,6 @@ void FaceValidation::onDetection(DetectionReply& reply) {
     if (!_isRecog) {
         _forRecogDetections = reply.full;
         _forRecogFaceInCenterBox = reply.crop;
-        _forRecogBoxImage = reply.cropImage;
         _isRecog = true;
         if (reply.crop.size() == 1) {
             const bool sent = _faceLivenessIsolate.hasStarted() && _faceLiveness.hasInterpreter() &&
@@ -92,9 +109,11 @@ void FaceValidation::onDetection(DetectionReply& reply) {
                                   std::move(reply.cropImage), _faceLiveness.interpreterAddress(),
                                   _receivePort.sendPort(), reply.crop});
             if (!sent) {
+                _forRecogBoxImage = std::move(reply.cropImage); // unless the send took it
                 _isRecog = false;
             }
         } else {
+            _forRecogBoxImage = std::move(reply.cropImage);
             faceLivenessValidation(std::nullopt);
             if (alive.expired()) {
                 return;

@@ -8,6 +8,7 @@
 #include "ekyc_sdk/utils/sdk_environment.h"
 #include "ekyc_sdk/utils/throttler.h"
 
+#include <functional>
 #include <memory>
 
 namespace ekyc::sdk {
@@ -34,12 +35,18 @@ public:
 
     // Hands one camera frame to the check and returns at once.
     void runDetect(const CameraImage& frame);
+    // The same for a frame that is made only if the check takes it: `takeFrame` is called at
+    // most once, on the detection worker's thread, and not at all for a frame the throttle or
+    // the busy flag drops. So the user-interface thread neither copies nor converts frames.
+    void runDetect(std::function<CameraImage()> takeFrame);
     // From the next frame on, the new camera's orientation and lens apply.
     void changeCamera(const CameraDescription& camera);
 
     double currentSmallFaceThreshold = 0.25;
 
 private:
+    bool canSend() const;
+    void send(IsolateData request);
     void onReply(FaceReply reply);
     void onDetection(DetectionReply& reply);
     void faceDetectValidation(const std::vector<Detection>& full,

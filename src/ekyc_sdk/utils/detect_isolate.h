@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ekyc_sdk/ai_service/detector.h"
 #include "ekyc_sdk/utils/background_worker.h"
+#include "ekyc_sdk/utils/inage_utils.h"
 #include "ekyc_sdk/utils/isolate_messages.h"
+
+#include <optional>
 
 namespace ekyc::sdk {
 
@@ -35,6 +39,14 @@ private:
     BackgroundWorker<Request> worker_;
 };
 
+// What the detection worker keeps from one request to the next: the conversion's working
+// memory and the detector around the interpreter it was last given, with its anchors.
+struct DetectWorkspace {
+    FrameScratch frame;
+    std::optional<Detector> detector;
+    std::uintptr_t detectorAddress = 0;
+};
+
 // The face-detection worker: converts a frame, turns it upright, finds the faces of the whole
 // frame and of the part under the capture frame.
 class DetectIsolate : public IsolateOwner<IsolateData> {
@@ -42,9 +54,10 @@ public:
     DetectIsolate(Executor uiExecutor, Platform platform);
     void start();
 
-    // The worker's body for one request; replies on the request's port. `scratch` is the
-    // worker's own picture memory, kept from frame to frame.
-    static void handle(IsolateData& request, Platform platform, RgbaImage* scratch = nullptr);
+    // The worker's body for one request; replies on the request's port. `workspace` is the
+    // worker's own, kept from frame to frame.
+    static void handle(IsolateData& request, Platform platform,
+                       DetectWorkspace* workspace = nullptr);
 
 private:
     Platform platform_;

@@ -8,8 +8,28 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace ekyc::sdk {
+
+// A rectangle of whole pixels.
+struct PixelRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Working memory of the upright conversion. Its owner (a check, a worker) keeps it from frame
+// to frame, so a steady stream of frames of one size allocates nothing.
+struct FrameScratch {
+    std::vector<std::uint8_t> luma;
+    std::vector<std::uint8_t> u;
+    std::vector<std::uint8_t> v;
+    std::vector<std::int16_t> red;
+    std::vector<std::int16_t> green;
+    std::vector<std::int16_t> blue;
+};
 
 class ImageUtils {
 public:
@@ -27,13 +47,34 @@ public:
     static RgbaImage upright(RgbaImage image, const CameraDescription& camera, Platform platform);
 
     static RgbaImage cropImage(const RgbaImage& image, const SdkConfig& sdkConfig);
+    // The part of a width x height upright picture that lies under the capture frame, as
+    // cropImage cuts it.
+    static PixelRect cropRect(int width, int height, const SdkConfig& sdkConfig);
+
+    // Clockwise quarter turns that make the camera's frames upright on `platform`.
+    static int uprightTurns(const CameraDescription& camera, Platform platform);
+    // Converts `frame` as if it had been converted and then turned clockwise by `turns`
+    // quarter turns, into `into`, which keeps its storage. With a region, only that part of
+    // the turned picture is converted (it must lie inside it). Pixel for pixel what
+    // convertCameraImage, rotateClockwise and cropImage give; false for an unsupported format
+    // group, FrameError for a broken frame.
+    static bool convertTurned(const CameraImage& frame, int turns,
+                              const std::optional<PixelRect>& region, RgbaImage& into,
+                              FrameScratch& scratch);
+    // The upright picture's part under the capture frame, converted alone.
+    static bool uprightCrop(const CameraImage& frame, const SdkConfig& sdkConfig,
+                            Platform platform, RgbaImage& into, FrameScratch& scratch);
+    // The whole upright picture and, copied from it row by row as it is made, its part under
+    // the capture frame: what uprightImage and cropImage give.
+    static bool uprightAndCrop(const CameraImage& frame, const SdkConfig& sdkConfig,
+                               Platform platform, RgbaImage& upright, RgbaImage& cropped,
+                               FrameScratch& scratch);
 
     // The whole chain the checks apply: convert, turn upright, and nothing for an unsupported
-    // format group. A frame that must be turned is converted into `scratch` when one is given,
-    // so a worker reuses that memory from frame to frame.
+    // format group.
     static std::optional<RgbaImage> uprightImage(const CameraImage& frame,
-                                                 const CameraDescription& camera, Platform platform,
-                                                 RgbaImage* scratch = nullptr);
+                                                 const CameraDescription& camera,
+                                                 Platform platform);
 };
 
 } // namespace ekyc::sdk

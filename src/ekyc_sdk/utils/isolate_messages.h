@@ -7,6 +7,7 @@
 #include "ekyc_sdk/utils/sdk_config.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -46,6 +47,9 @@ struct IsolateData {
     std::uintptr_t interpreterAddress = 0;
     SendPort<FaceReply> responsePort;
     SdkConfig sdkConfig;
+    // When set, the worker makes cameraImage with it, on its own thread: the user-interface
+    // thread then hands over only a reference to the camera's frame.
+    std::function<CameraImage()> takeFrame = {};
 };
 
 // Request to the liveness worker.

@@ -1,8 +1,9 @@
-#include "ekyc_sdk/ai_service/detector.h"
 #include "ekyc_sdk/ai_service/face_liveness.h"
 #include "ekyc_sdk/utils/detect_isolate.h"
 #include "ekyc_sdk/utils/face_liveness_isolate.h"
 #include "ekyc_sdk/utils/inage_utils.h"
+
+#include <utility>
 
 namespace ekyc::sdk {
 
@@ -11,23 +12,33 @@ DetectIsolate::DetectIsolate(Executor uiExecutor, Platform platform)
     , platform_(platform) {}
 
 void DetectIsolate::start() {
-    startWorker([platform = platform_, scratch = std::make_shared<RgbaImage>()](
-                    IsolateData& request) { handle(request, platform, scratch.get()); });
+    startWorker([platform = platform_, workspace = std::make_shared<DetectWorkspace>()](
+                    IsolateData& request) { handle(request, platform, workspace.get()); });
 }
 
-void DetectIsolate::handle(IsolateData& request, Platform platform, RgbaImage* scratch) {
+void DetectIsolate::handle(IsolateData& request, Platform platform, DetectWorkspace* workspace) {
     try {
-        Detector detector(request.interpreterAddress);
-        auto image = ImageUtils::uprightImage(request.cameraImage, request.sdkConfig.camera,
-                                              platform, scratch);
-        if (!image) {
+        DetectWorkspace local;
+        DetectWorkspace& own = workspace ? *workspace : local;
+        if (!own.detector || own.detectorAddress != request.interpreterAddress) {
+            own.detector.emplace(request.interpreterAddress);
+            own.detectorAddress = request.interpreterAddress;
+        }
+        Detector& detector = *own.detector;
+        if (request.takeFrame) {
+            request.cameraImage = std::exchange(request.takeFrame, nullptr)();
+        }
+        // The pictures travel with the reply; their memory comes back for the next frame.
+        RgbaImage image;
+        RgbaImage cropImage;
+        if (!ImageUtils::uprightAndCrop(request.cameraImage, request.sdkConfig, platform, image,
+                                        cropImage, own.frame)) {
             throw FrameError("the camera frame's format is not supported");
         }
-        auto full = detector.predict(*image);
-        RgbaImage cropImage = ImageUtils::cropImage(*image, request.sdkConfig);
+        auto full = detector.predict(image);
         auto crop = detector.predict(cropImage);
         request.responsePort.send(
-            DetectionReply{full.value_or(std::vector<Detection>{}), std::move(*image),
+            DetectionReply{full.value_or(std::vector<Detection>{}), std::move(image),
                            crop.value_or(std::vector<Detection>{}), std::move(cropImage)});
     } catch (const std::exception& error) {
         request.responsePort.send(DetectionFailed{error.what()});
@@ -47,14 +58,19 @@ void FaceLivenessIsolate::handle(FaceLivenessIsolateData& request) {
             request.responsePort.send(LivenessReply{std::nullopt, request.image});
             return;
         }
-        // One classification per face of the request; the face check always sends one.
+        // One classification per face of the request; the face check always sends one, and
+        // its picture goes back with the last reply without a copy.
         for (std::size_t i = 0; i < request.detections.size(); ++i) {
             FaceLiveness faceLiveness(request.interpreterAddress);
             std::optional<std::vector<double>> scores;
             if (auto floats = faceLiveness.predict(request.image)) {
                 scores.emplace(floats->begin(), floats->end());
             }
-            request.responsePort.send(LivenessReply{std::move(scores), request.image});
+            if (i + 1 == request.detections.size()) {
+                request.responsePort.send(LivenessReply{std::move(scores), std::move(request.image)});
+            } else {
+                request.responsePort.send(LivenessReply{std::move(scores), request.image});
+            }
         }
     } catch (const std::exception& error) {
         request.responsePort.send(LivenessFailed{error.what()});

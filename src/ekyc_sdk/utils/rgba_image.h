@@ -9,11 +9,30 @@
 
 namespace ekyc::sdk {
 
-// Leaves new pixels uninitialised: every producer of an image writes all its pixels, and
-// zeroing megabytes per camera frame first would cost as much as converting them.
-template <class T> struct UninitialisedAllocator : std::allocator<T> {
-    template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
-    using std::allocator<T>::allocator;
+namespace detail {
+// Pixel memory. Large blocks are kept for reuse when they are freed: a camera picture is made
+// and dropped for every frame, often on different threads (a worker makes it, the
+// user-interface thread drops it), and a block that went back to the system every time would
+// be faulted in afresh for every frame. Blocks are reused only at their exact size, which a
+// camera stream keeps; a few are kept, the oldest dropped first.
+void* acquirePixelMemory(std::size_t bytes);
+void releasePixelMemory(void* block, std::size_t bytes) noexcept;
+} // namespace detail
+
+// Allocates from pixel memory, leaving new pixels uninitialised: every producer of an image
+// writes all its pixels, and zeroing megabytes per camera frame first would cost as much as
+// converting them.
+template <class T> struct PixelAllocator {
+    using value_type = T;
+    PixelAllocator() = default;
+    template <class U> PixelAllocator(const PixelAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        return static_cast<T*>(detail::acquirePixelMemory(n * sizeof(T)));
+    }
+    void deallocate(T* block, std::size_t n) noexcept {
+        detail::releasePixelMemory(block, n * sizeof(T));
+    }
     template <class U, class... Args> void construct(U* place, Args&&... args) {
         if constexpr (sizeof...(Args) == 0) {
             ::new (static_cast<void*>(place)) U;
@@ -21,6 +40,7 @@ template <class T> struct UninitialisedAllocator : std::allocator<T> {
             ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
         }
     }
+    template <class U> bool operator==(const PixelAllocator<U>&) const noexcept { return true; }
 };
 
 static_assert(std::endian::native == std::endian::little,
@@ -59,7 +79,7 @@ public:
 private:
     int width_ = 0;
     int height_ = 0;
-    std::vector<std::uint32_t, UninitialisedAllocator<std::uint32_t>> pixels_;
+    std::vector<std::uint32_t, PixelAllocator<std::uint32_t>> pixels_;
 };
 
 inline std::uint8_t redOf(std::uint32_t pixel) {

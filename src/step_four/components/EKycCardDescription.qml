@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import EKyc
 
 // A card product's description blocks in a grey box inside a dashed rounded border; an
@@ -11,25 +10,23 @@ Item {
 
     implicitHeight: box.height + 4
 
-    // The dashed border: 3 on, 1 off, flat ends, 2 outside the box.
-    Shape {
+    // The dashed border: 3 on, 1 off, flat ends, 2 outside the box. Painted into a picture, so
+    // that it is clipped with the scrolling page like any other item.
+    Canvas {
+        objectName: "dashedBorder"
         anchors.fill: parent
-        ShapePath {
-            strokeColor: "#ffd4d4d4"
-            strokeWidth: 1
-            fillColor: "transparent"
-            strokeStyle: ShapePath.DashLine
-            dashPattern: [3, 1]
-            capStyle: ShapePath.FlatCap
-            startX: 12; startY: 0
-            PathLine { x: root.width - 12; y: 0 }
-            PathArc { x: root.width; y: 12; radiusX: 12; radiusY: 12 }
-            PathLine { x: root.width; y: root.height - 12 }
-            PathArc { x: root.width - 12; y: root.height; radiusX: 12; radiusY: 12 }
-            PathLine { x: 12; y: root.height }
-            PathArc { x: 0; y: root.height - 12; radiusX: 12; radiusY: 12 }
-            PathLine { x: 0; y: 12 }
-            PathArc { x: 12; y: 0; radiusX: 12; radiusY: 12 }
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            ctx.strokeStyle = "#ffd4d4d4"
+            ctx.lineWidth = 1
+            ctx.lineCap = "butt"
+            ctx.setLineDash([3, 1])
+            ctx.beginPath()
+            ctx.roundedRect(0.5, 0.5, width - 1, height - 1, 12, 12)
+            ctx.stroke()
         }
     }
     Rectangle {
