@@ -10,6 +10,9 @@ Rectangle {
     id: page
     property var entry: null
     property var pageState: null
+    // The control that leaves the page (its back arrow): it stays usable under the loading
+    // overlay while the page waits for its data.
+    property Item backControl: null
     // The content area, inside the safe area.
     readonly property alias body: body
     default property alias content: body.data

@@ -7,6 +7,8 @@ Item {
     id: root
     property int currentStep: 1
     signal back()
+    // The back arrow, for the page that must keep it usable under the loading overlay.
+    readonly property Item backControl: backArrow
 
     implicitWidth: EKycShell.platform.screenSize.width
     implicitHeight: column.implicitHeight
@@ -72,7 +74,7 @@ Item {
             height: title.implicitHeight
             // The title keeps clear of the back arrow's tap area, and as far from the right
             // edge so that it stays centred; a title too long for that width wraps.
-            readonly property real titleInset: backButton.x + backButton.width + 2
+            readonly property real titleInset: backArrow.x + backArrow.width + 2
 
             Text {
                 id: title
@@ -89,7 +91,7 @@ Item {
             }
 
             MouseArea {
-                id: backButton
+                id: backArrow
                 objectName: "backButton"
                 x: 16
                 y: -2

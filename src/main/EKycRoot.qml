@@ -11,6 +11,21 @@ Item {
     Keys.onBackPressed: event => { event.accepted = EKycShell.navigator.back() }
     Keys.onEscapePressed: event => { event.accepted = EKycShell.navigator.back() }
 
+    // The system back action reaches the root only through the focused item: when the item
+    // that held the focus left with its page, the root takes it back.
+    function keepFocus() {
+        const focused = root.Window.activeFocusItem
+        for (let item = focused; item; item = item.parent) {
+            if (item === root)
+                return
+        }
+        root.forceActiveFocus()
+    }
+    Connections {
+        target: EKycShell.navigator
+        function onStackChanged() { Qt.callLater(root.keepFocus) }
+    }
+
     // The stack as drawn: entries coming and going play the platform's standard transition
     // (a slide on iOS, a zoom on Android, a fade for dialogs) while the navigator itself has
     // changed at once. What the stack holds is drawn live; a page under an opening one and a
@@ -25,6 +40,7 @@ Item {
     Component.onDestruction: stage.detach()
 
     Repeater {
+        id: entries
         model: root.stage
         delegate: Item {
             id: slot
@@ -37,6 +53,7 @@ Item {
             required property bool stacked
             readonly property bool live: stacked && index >= root.stage.firstLiveIndex
             readonly property bool pictured: !live && index >= root.stage.firstVisibleIndex
+            readonly property Item page: entryLoader.item
             // Where the transition starts an opening and ends a closing.
             readonly property real awayX: transition === "slide" ? root.width : 0
             readonly property real awayY: transition === "slideUp" ? root.height : 0
@@ -108,7 +125,18 @@ Item {
         }
     }
 
-    // While shown, no tap and no back action reaches the pages.
+    // The back control of the entry drawn on top, if it is a page that has one.
+    function topBackControl() {
+        for (let i = entries.count - 1; i >= 0; --i) {
+            const slot = entries.itemAt(i)
+            if (slot && slot.live)
+                return slot.page && slot.page.backControl ? slot.page.backControl : null
+        }
+        return null
+    }
+
+    // While shown, no tap and no back action reaches the pages; a page that waits for its data
+    // can still be left through its back control.
     Rectangle {
         objectName: "loadingOverlay"
         anchors.fill: parent
@@ -120,6 +148,13 @@ Item {
             hoverEnabled: true
             preventStealing: true
             onWheel: wheel => wheel.accepted = true
+            onPressed: mouse => {
+                if (!EKycShell.loadingOverlay.leavable)
+                    return
+                const back = root.topBackControl()
+                if (back && back.visible && back.contains(back.mapFromItem(root, mouse.x, mouse.y)))
+                    mouse.accepted = false
+            }
         }
         EKycSpinner {
             objectName: "loadingIndicator"

@@ -71,7 +71,9 @@ QVariantMap flowPageArguments(const NavigatorEntry* entry) {
 NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariantMap& arguments,
                              NavigatorEntry* replacing) {
     const Target t = target(page);
-    QVariantMap properties = arguments;
+    // A page with a state of its own takes its arguments through that state; only a page
+    // without one is handed them as its properties (a property the page lacks is a QML error).
+    QVariantMap properties = t.state ? QVariantMap() : arguments;
     QObject* state = t.state ? t.state(arguments) : nullptr;
     if (t.qml.isEmpty()) {
         // The placeholder draws only its title; it keeps the arguments the step's page will take.

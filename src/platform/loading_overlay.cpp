@@ -7,9 +7,16 @@ LoadingOverlay& LoadingOverlay::current() {
     return overlay;
 }
 
-void LoadingOverlay::setVisible(bool visible) {
-    if (m_visible != visible) {
+void LoadingOverlay::release(QObject* page) {
+    if (m_visible && page && m_owner == page)
+        hide();
+}
+
+void LoadingOverlay::setVisible(bool visible, QObject* owner, bool leavable) {
+    m_owner = owner;
+    if (m_visible != visible || m_leavable != leavable) {
         m_visible = visible;
+        m_leavable = leavable;
         emit visibleChanged();
     }
 }

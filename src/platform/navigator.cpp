@@ -88,7 +88,8 @@ void Navigator::popUntilFirst() {
 }
 
 bool Navigator::back() {
-    if (LoadingOverlay::current().isVisible() || m_entries.size() <= 1)
+    const LoadingOverlay& overlay = LoadingOverlay::current();
+    if ((overlay.isVisible() && !overlay.isLeavable()) || m_entries.size() <= 1)
         return false;
     auto* entry = top();
     if (entry->kind() == NavigatorEntry::Dialog)

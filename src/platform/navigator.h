@@ -103,7 +103,8 @@ public:
     // Closes every entry above the first page.
     Q_INVOKABLE void popUntilFirst();
     // The system back action: closes the top entry unless it is the first page or a modal
-    // entry blocks it, or the loading overlay is shown. Returns whether it closed something.
+    // entry blocks it, or the loading overlay is shown over a page that may not be left.
+    // Returns whether it closed something.
     Q_INVOKABLE bool back();
 
     NavigatorEntry* top() const { return m_entries.isEmpty() ? nullptr : m_entries.last(); }

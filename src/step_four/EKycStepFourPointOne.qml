@@ -9,6 +9,7 @@ EKycPage {
     id: page
     objectName: "stepFourPointOnePage"
     readonly property var store: pageState
+    backControl: indicator.backControl
 
     Component.onCompleted: if (store) store.open()
 
@@ -27,6 +28,7 @@ EKycPage {
 
             Item { width: 1; height: 27 }
             EKycStepIndicator {
+                id: indicator
                 objectName: "stepIndicator"
                 width: parent.width
                 currentStep: 4
@@ -46,23 +48,10 @@ EKycPage {
                 width: parent.width - 32
 
                 // A failed first load: the reason and a way to try again.
-                Column {
-                    objectName: "loadFailure"
-                    visible: page.store && page.store.loadFailed
+                EKycLoadFailure {
                     width: parent.width
-                    spacing: 8
-                    EKycMediumText {
-                        width: parent.width
-                        text: page.store ? page.store.failureText : ""
-                        color: Theme.error
-                    }
-                    EKycButtonAction {
-                        objectName: "retryButton"
-                        width: parent.width
-                        text: "Thử lại"
-                        onPressed: page.store.retry()
-                    }
-                    Item { width: 1; height: 16 }
+                    text: page.store && page.store.loadFailed ? page.store.failureText : ""
+                    onRetry: page.store.retry()
                 }
 
                 EKycStepFourTitleText { text: "I. Thông tin bổ sung"; width: parent.width }

@@ -10,6 +10,7 @@ EKycPage {
 
     readonly property var notifier: EKycStepFourNotifier
     readonly property var store: pageState
+    backControl: backArea
     readonly property bool ready: notifier.isFourPointTwoLoaded
     // Bumped on every change of the state: fields and choices are re-created from the request.
     property int generation: 0
@@ -40,7 +41,7 @@ EKycPage {
             x: 8; anchors.verticalCenter: parent.verticalCenter
             width: 24; height: 24
             source: Theme.image("./assets/images/ic_back.png")
-            MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: page.store.onBack(page.entry) }
+            MouseArea { id: backArea; anchors.fill: parent; anchors.margins: -8; onClicked: page.store.onBack(page.entry) }
         }
         EKycMediumText {
             x: 48; anchors.verticalCenter: parent.verticalCenter
@@ -63,6 +64,12 @@ EKycPage {
             width: page.width - 32
 
             Gap { size: 24 }
+            // A failed load (the lead, its lists or the card products): why, and a retry.
+            EKycLoadFailure {
+                width: parent.width
+                text: page.notifier.fourPointTwoFailure
+                onRetry: page.store.retry()
+            }
             EKycStepFourTitleWithPointer { title: "TÀI KHOẢN THANH TOÁN" }
             Gap {}
             EKycStepFourTitleContentWithDot { title: "Số tài khoản:"; content: page.store ? page.store.accountText : "" }

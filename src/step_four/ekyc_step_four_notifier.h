@@ -75,6 +75,8 @@ class EKycStepFourNotifier : public QObject {
     Q_PROPERTY(bool isRegisteringOtp READ isRegisteringOtp NOTIFY changed)
     // A failed step-4.1 load or submit leaves a text to show and a way to try again.
     Q_PROPERTY(QString fourPointOneFailure READ fourPointOneFailure NOTIFY changed)
+    // The same for the loads of step 4.2 (the lead, the province lists, the card products).
+    Q_PROPERTY(QString fourPointTwoFailure READ fourPointTwoFailure NOTIFY changed)
 
 public:
     // The purposes of the account, in the order of the step-4.1 drop-down.
@@ -119,6 +121,7 @@ public:
     QString errorDao() const { return m_errorDao; }
     bool isRegisteringOtp() const { return m_isRegisteringOtp; }
     QString fourPointOneFailure() const { return m_fourPointOneFailure; }
+    QString fourPointTwoFailure() const;
 
     // The data being edited and the records it was preset from. The pages write the request
     // fields (and the step-4.1 lead's address fields) directly, without notifying anyone.
@@ -182,6 +185,8 @@ public:
     // --- Step 4.2 (ekyc_step_four_notifier_four_point_two.cpp) ----------------------------------
     // The services page's first words: the lead load and the card products, side by side.
     Q_INVOKABLE void openFourPointTwo();
+    // After a failed load: starts again what failed (the lead with its lists, the products).
+    Q_INVOKABLE void retryFourPointTwo();
     // Reads the lead record and both province lists into a fresh request; never fails, and
     // sets isFourPointTwoLoaded only when all three arrived.
     QCoro::Task<> loadLeadInfo42();
@@ -268,6 +273,12 @@ private:
     QString m_errorDao;
     bool m_isRegisteringOtp = false;
     QString m_fourPointOneFailure;
+    // Count the step-4.2 loads, so that only the latest one (of a page closed and opened again)
+    // leaves its data or its failure.
+    quint64 m_leadLoads42 = 0;
+    quint64 m_cardLoads = 0;
+    bool m_leadFailed42 = false;
+    bool m_cardsFailed = false;
     // Counts referral lookups, so that only the latest one leaves its result.
     quint64 m_daoLookups = 0;
 };

@@ -116,6 +116,21 @@ void EKycStepFourNotifier::openFourPointTwo() {
     getListCards();
 }
 
+void EKycStepFourNotifier::retryFourPointTwo() {
+    const bool cardsFailed = m_cardsFailed;
+    if (!m_isFourPointTwoLoaded)
+        loadLeadInfo42();
+    if (cardsFailed)
+        getListCards();
+    notify();
+}
+
+QString EKycStepFourNotifier::fourPointTwoFailure() const {
+    // The service layer may have shown a toast, or nothing at all (a dropped connection, a body
+    // that is no answer, no answer in time): the page says it and offers to try again.
+    return m_leadFailed42 || m_cardsFailed ? ApiHelper::genericErrorText() : QString();
+}
+
 void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
     m_leadInfoResponseModel = std::move(answer);
     const LeadInfoResponseModel::Data& data = m_leadInfoResponseModel.data;
@@ -134,7 +149,11 @@ void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
     request.isReceiveAtHome = data.isReceiveAtHome;
     request.isRegisterCard = data.isRegisterCard;
     request.isRegisterCardVirtual = data.isRegisterCardVirtual;
-    request.secretQuestion = data.secretQuestion;
+    // The drop-down shows its first question for a code it does not offer (none included), and
+    // the question shown is the one the answer is sent with.
+    static const QStringList questions{QStringLiteral("SQM"), QStringLiteral("SQS")};
+    request.secretQuestion =
+        questions.contains(data.secretQuestion) ? data.secretQuestion : questions.first();
     request.receiveCardBranchCode = data.receiveCardBranchCode;
     request.receiveCardBranchAddress = data.receiveCardBranchAddress;
     request.receiveCardBranchProvince = data.receiveCardBranchProvince;
@@ -184,22 +203,25 @@ void EKycStepFourNotifier::presetFourPointTwo(const LeadInfoResponseModel& lead,
 
 QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
     m_isFourPointTwoLoaded = false;
+    m_leadFailed42 = false;
+    const quint64 load = ++m_leadLoads42;
     QPointer<EKycStepFourNotifier> self = this;
+    const auto current = [&] { return self && load == m_leadLoads42; };
     try {
         QCoro::Task<LeadInfoResponseModel> leadCall = StepFourApi().getLeadInfo42();
         LeadInfoResponseModel lead = co_await std::move(leadCall);
-        if (!self)
+        if (!current())
             co_return;
         applyLeadInfo42(std::move(lead));
 
         QCoro::Task<ProvinceResponseModel> withoutCall = StepFourApi().getProvinceNotHasBranch();
         ProvinceResponseModel without = co_await std::move(withoutCall);
-        if (!self)
+        if (!current())
             co_return;
         m_provinceInfos = std::move(without.data.provinceInfos);
         QCoro::Task<ProvinceResponseModel> withCall = StepFourApi().getProvinceHasBranch();
         ProvinceResponseModel with = co_await std::move(withCall);
-        if (!self)
+        if (!current())
             co_return;
         m_provinceInfosHasBrannch = std::move(with.data.provinceInfos);
 
@@ -207,20 +229,31 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
         getDAO();
         validateEmail();
     } catch (...) {
-        // The service layer has told the customer; the page stays not ready.
+        // The page stays not ready, says so and offers to try again.
+        if (current()) {
+            m_leadFailed42 = true;
+            notify();
+        }
     }
 }
 
 QCoro::Task<> EKycStepFourNotifier::getListCards() {
+    const quint64 load = ++m_cardLoads;
+    m_cardsFailed = false;
     QPointer<EKycStepFourNotifier> self = this;
     CardInfoResponseModel answer;
     try {
         QCoro::Task<CardInfoResponseModel> call = StepFourApi().getListCards();
         answer = co_await std::move(call);
     } catch (...) {
-        co_return; // the offers stay as they were
+        // The offers stay as they were; without any, the card picker would wait for good.
+        if (self && load == m_cardLoads) {
+            m_cardsFailed = true;
+            notify();
+        }
+        co_return;
     }
-    if (!self)
+    if (!self || load != m_cardLoads)
         co_return;
     m_cards = std::move(answer.data.lstCard);
     if (m_cards.isEmpty())

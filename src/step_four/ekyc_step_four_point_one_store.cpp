@@ -191,11 +191,15 @@ bool EKycStepFourPointOneStore::isLoading() const {
     return m_notifier->isLoading();
 }
 
+EKycStepFourPointOneStore::~EKycStepFourPointOneStore() {
+    LoadingOverlay::current().release(this);
+}
+
 void EKycStepFourPointOneStore::open() {
     if (m_opened)
         return;
     m_opened = true;
-    LoadingOverlay::current().show();
+    LoadingOverlay::current().showLeavable(this);
     m_notifier->loadLeadInfo41();
     draw();
 }
@@ -203,7 +207,7 @@ void EKycStepFourPointOneStore::open() {
 void EKycStepFourPointOneStore::retry() {
     if (ready())
         return;
-    LoadingOverlay::current().show();
+    LoadingOverlay::current().showLeavable(this);
     m_notifier->loadLeadInfo41();
     draw();
 }
@@ -217,10 +221,10 @@ void EKycStepFourPointOneStore::draw() {
         LoadingOverlay& overlay = LoadingOverlay::current();
         // A failed first load lowers the overlay so that the retry and the back arrow work.
         const bool waiting = !ready() && !loadFailed();
-        if (!waiting && overlay.isVisible())
-            overlay.hide();
-        else if (waiting && !overlay.isVisible())
-            overlay.show();
+        if (!waiting)
+            overlay.release(this);
+        else if (!overlay.isVisible())
+            overlay.showLeavable(this);
     }
     emit changed();
 }

@@ -50,6 +50,7 @@ public:
     static QString componentUrl();
 
     explicit EKycStepFourPointOneStore(QObject* parent = nullptr);
+    ~EKycStepFourPointOneStore() override;
 
     static const QList<EKycCheckedButtonModel>& genders();
     static const QList<EKycCheckedButtonModel>& usCitizenAnswers();

@@ -59,14 +59,24 @@ EKycStepFourPointTwoStore::EKycStepFourPointTwoStore(QObject* parent)
     m_provincesReady = state()->isFourPointTwoLoaded();
 }
 
+EKycStepFourPointTwoStore::~EKycStepFourPointTwoStore() {
+    LoadingOverlay::current().release(this);
+}
+
 void EKycStepFourPointTwoStore::syncOverlay() {
-    // The overlay covers the page until the lead, the provinces and the branches arrived.
+    // The overlay covers the page until the lead, the provinces and the branches arrived; a
+    // failed load lowers it, so that the retry works. The back arrow works all along.
     LoadingOverlay& overlay = LoadingOverlay::current();
-    const bool ready = state()->isFourPointTwoLoaded();
-    if (ready && overlay.isVisible())
-        overlay.hide();
-    else if (!ready && !overlay.isVisible())
-        overlay.show();
+    const bool waiting =
+        !state()->isFourPointTwoLoaded() && state()->fourPointTwoFailure().isEmpty();
+    if (waiting && !overlay.isVisible())
+        overlay.showLeavable(this);
+    else if (!waiting)
+        overlay.release(this);
+}
+
+void EKycStepFourPointTwoStore::retry() {
+    state()->retryFourPointTwo();
 }
 
 EKycStepFourPointTwoStore* EKycStepFourPointTwoStore::opening() {

@@ -39,6 +39,7 @@ public:
         QStringLiteral("user-api/lead-auth/public/api/card/images?fileName=");
 
     explicit EKycStepFourPointTwoStore(QObject* parent = nullptr);
+    ~EKycStepFourPointTwoStore() override;
 
     // The state of a services page being opened: the lead and the card products start loading
     // and the overlay covers the page until they arrived.
@@ -88,6 +89,8 @@ public:
     Q_INVOKABLE void pickBranchDistrict(const ekyc::EKycSearchableListModel& item);
     Q_INVOKABLE void pickBranch(const ekyc::EKycSearchableListModel& item, const QString& address,
                                 const QString& name);
+    // "Thử lại" after a failed load.
+    Q_INVOKABLE void retry();
     Q_INVOKABLE void onSubmit();
     Q_INVOKABLE void onBack(NavigatorEntry* entry);
 

@@ -23,6 +23,7 @@ list(APPEND EKYC_APP_QML
     step_four/EKycContract.qml
     step_four/EKycChooseCardDialog.qml
     step_four/components/EKycCardDescription.qml
+    step_four/components/EKycLoadFailure.qml
     step_four/components/EKycCardPicture.qml
     step_four/components/detailTalvikQel/DetailTalvikQel.qml
     step_four/components/multiple_cards/EKycMultipleCards.qml

@@ -105,11 +105,13 @@ void EKycStepOneNotifier::setSettingsPending(bool pending) {
 QCoro::Task<> EKycStepOneNotifier::waitForSettings() {
     if (!m_settingsPending)
         co_return;
-    // A host that never answers must not keep the customer waiting for good.
+    // A host that never answers must not keep the customer waiting for good: it gets one wait
+    // per start, and later submits go on with the settings that hold (a late answer still
+    // applies to what comes after it).
     QPointer<EKycStepOneNotifier> self = this;
     TimerHandle limit = Timers::current().singleShot(kSettingsWaitMs, [self] {
         if (self)
-            emit self->settingsSettled();
+            self->setSettingsPending(false);
     });
     co_await qCoro(this, &EKycStepOneNotifier::settingsSettled);
     limit.cancel();

@@ -289,6 +289,9 @@ std::optional<FlowPage> EKycStepTwoNotifier::pageAfterChoice(const QString& last
 
 void EKycStepTwoNotifier::navigateStep() {
     clearData();
+    // The step-two page stays below the next page (or on top when the code names none): it
+    // shows the cleared step, so that nothing of the old search can be sent from it.
+    emit changed();
     const std::optional<FlowPage> page = pageAfterChoice(m_lastStep);
     Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
     if (!page || !navigator)

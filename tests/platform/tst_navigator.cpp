@@ -76,6 +76,18 @@ private slots:
         LoadingOverlay::current().show();
         QVERIFY(!navigator.back());
         LoadingOverlay::current().hide();
+        // A page waiting for its data may be left; its overlay goes with it, not a later one.
+        auto* waiting = navigator.push(NavigatorEntry::Page, "waiting");
+        QObject waitingPage;
+        LoadingOverlay::current().showLeavable(&waitingPage);
+        QVERIFY(navigator.back());
+        QVERIFY(!navigator.contains(waiting));
+        QObject nextPage;
+        LoadingOverlay::current().showLeavable(&nextPage);
+        LoadingOverlay::current().release(&waitingPage);
+        QVERIFY(LoadingOverlay::current().isVisible());
+        LoadingOverlay::current().release(&nextPage);
+        QVERIFY(!LoadingOverlay::current().isVisible());
         QVERIFY(navigator.back());
         QVERIFY(!navigator.back()); // the first page stays
         navigator.push(NavigatorEntry::Page, "b");

@@ -21,6 +21,8 @@ const QString kLeadInfo = QStringLiteral("user-api/lead-auth/private/api/leadInf
 const QString kDaoInfo = QStringLiteral("user-api/lead-auth/private/api/daoInfo");
 const QString kSubmit = QStringLiteral("user-api/lead-auth/private/api/stepFourSubmit");
 const QString kRegisterOtp = QStringLiteral("user-api/lead-auth/private/api/registerOTP");
+const QString kCardInfo = QStringLiteral("user-api/lead-auth/private/api/cardInfo");
+const QString kProvinces = QStringLiteral("user-api/static/province/find-all");
 
 EKycStepFourNotifier* state() {
     return AppScope::instance().get<EKycStepFourNotifier>();
@@ -88,6 +90,7 @@ private slots:
     void init() {
         AppScope::instance().reset();
         m_fixture.trust();
+        m_fixture.sim().releaseHeld();
     }
 
     void loadPresetsTheRequestFromTheLead() {
@@ -123,19 +126,204 @@ private slots:
         QCOMPARE(r.daoCode, "12345");
     }
 
-    void failedLoadStaysNotReady() {
+    // What the lead record presets beyond the defaults: a user name on record, the current
+    // address as the delivery address, a special account number, and the security question
+    // the drop-down shows (its first one when the lead names none it offers).
+    void leadPresets_data() {
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<QString>("userName");
+        QTest::addColumn<bool>("userNameEditable");
+        QTest::addColumn<QString>("homeDetail");
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("question");
+        const QString phoneAccount =
+            QStringLiteral("Số tài khoản sẽ gửi về số\nđiện thoại bạn đăng ký");
+        QTest::newRow("user name on record")
+            << R"({"/data/isDAXUserNamelExist": true, "/data/userNameRegisterQel": "an.nguyen88"})"
+            << "an.nguyen88" << true << "" << phoneAccount << "SQM";
+        QTest::newRow("current address for delivery")
+            << R"({"/data/isUseCurAddress": false, "/data/currentAddress": "39 Lê Duẩn"})"
+            << "0912345661" << false << "39 Lê Duẩn" << phoneAccount << "SQM";
+        QTest::newRow("permanent address for delivery")
+            << R"({"/data/isUseCurAddress": true, "/data/currentAddress": "39 Lê Duẩn"})"
+            << "0912345661" << false << "12 Phố Hàng Bạc" << phoneAccount << "SQM";
+        QTest::newRow("special number")
+            << R"({"/data/type": "SPECIAL", "/data/accountNumber": "686868"})"
+            << "0912345661" << false << ""
+            << "686868"
+            << "SQM";
+        QTest::newRow("no question on record")
+            << R"({"/data/secretQuestion": ""})"
+            << "0912345661" << false << "" << phoneAccount << "SQM";
+        QTest::newRow("school question on record")
+            << R"({"/data/secretQuestion": "SQS"})"
+            << "0912345661" << false << "" << phoneAccount << "SQS";
+        QTest::newRow("question the drop-down lacks")
+            << R"({"/data/secretQuestion": "SQX"})"
+            << "0912345661" << false << "" << phoneAccount << "SQM";
+    }
+
+    void leadPresets() {
+        QFETCH(QString, lead);
+        QFETCH(QString, userName);
+        QFETCH(bool, userNameEditable);
+        QFETCH(QString, homeDetail);
+        QFETCH(QString, account);
+        QFETCH(QString, question);
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345661", .pid = "012345678661", .lastStep = "4-1"}));
+        sim::ScriptedReply reply;
+        const auto fields = nlohmann::ordered_json::parse(lead.toStdString());
+        for (auto it = fields.begin(); it != fields.end(); ++it)
+            reply.set.emplace_back(it.key(), it.value());
+        m_fixture.sim().script(kLeadInfo, reply);
+        EKycStepFourPointTwoStore store;
+
+        finish(state()->loadLeadInfo42());
+        QVERIFY(state()->isFourPointTwoLoaded());
+        const FourPointTwoRequestModel& r = state()->fourPointTwoRequestModel();
+        QCOMPARE(r.userNameRegisterQel, userName);
+        QCOMPARE(state()->shouldEnableUserNameRegisterQel(), userNameEditable);
+        QCOMPARE(r.receiveAtHomeDetail, homeDetail);
+        QCOMPARE(store.accountText(), account);
+        QCOMPARE(r.secretQuestion, question);
+
+        // The question shown is the question sent with the answer.
+        fillValidRequest(state());
+        finish(state()->submitFourPointTwo());
+        QList<QByteArray> sent;
+        for (const auto& request : m_fixture.sim().requests())
+            if (request.path.endsWith(kSubmit))
+                sent.append(request.body);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(nlohmann::json::parse(sent.first().toStdString())["secretQuestion"],
+                 question.toStdString());
+    }
+
+    // Every way a load of the page can fail leaves the page not ready with the generic text
+    // and a retry that loads what failed; a load of a page closed meanwhile is forgotten.
+    // One card product: "Có" takes it, "Không" empties the choice, and a wanted card never asks
+    // which product (there is nothing to choose).
+    void singleCardProduct() {
+        test::TestModule module;
+        EKycCard only;
+        only.cardType = "DEBIT_CLASSIC";
+        only.title = "Thẻ ghi nợ Classic";
+        LeadInfoResponseModel lead;
+        state()->presetFourPointTwo(lead, {}, {}, {only});
+        EKycStepFourPointTwoStore store;
+        QCOMPARE(store.cardTiles().size(), 1);
+        FourPointTwoRequestModel& r = state()->fourPointTwoRequestModel();
+        r.cardRegister.clear();
+
+        store.onCardChoice(0);
+        QCOMPARE(r.cardRegister, "DEBIT_CLASSIC");
+        QCOMPARE(r.isRegisterCard, std::optional<bool>(true));
+        QCOMPARE(state()->openPrimeCard(), 0);
+        store.onCardChoice(1);
+        QCOMPARE(r.cardRegister, "");
+        QCOMPARE(r.isRegisterCard, std::optional<bool>(false));
+
+        // Wanted with no product chosen: the other checks speak, no choose-card dialog.
+        r.isRegisterCard = true;
+        QVERIFY(!state()->validateFourPointTwo());
+        QVERIFY(module.entriesOf("EKycChooseCardDialog").isEmpty());
+        // With two products the same request asks which one.
+        EKycCard second = only;
+        second.cardType = "DEBIT_PLATINUM";
+        state()->presetFourPointTwo(lead, {}, {}, {only, second});
+        state()->fourPointTwoRequestModel().isRegisterCard = true;
+        state()->fourPointTwoRequestModel().cardRegister.clear();
+        QVERIFY(!state()->validateFourPointTwo());
+        QCOMPARE(module.entriesOf("EKycChooseCardDialog").size(), 1);
+    }
+
+    void failedLoadsSayItAndRetry_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QStringList>("toasts");
+        const QStringList none;
+        const QStringList generic{"normal: Đã có lỗi xảy ra vui lòng thử lại sau"};
+        for (const QString& path : {kLeadInfo, kProvinces, kCardInfo}) {
+            QTest::addRow("%s 500", qPrintable(path)) << path << "500" << generic;
+            QTest::addRow("%s dropped", qPrintable(path)) << path << "dropped" << none;
+            QTest::addRow("%s HTML", qPrintable(path)) << path << "html" << none;
+            QTest::addRow("%s held", qPrintable(path)) << path << "held" << none;
+            QTest::addRow("%s wrong type", qPrintable(path)) << path << "type" << none;
+        }
+    }
+
+    void failedLoadsSayItAndRetry() {
+        QFETCH(QString, path);
+        QFETCH(QString, kind);
+        QFETCH(QStringList, toasts);
         test::TestModule module;
         m_fixture.trust();
         AppData::instance().setValue(
             "JWT", m_fixture.sim().createLead(
                        {.phone = "0912345670", .pid = "012345678900", .lastStep = "4-1"}));
         sim::ScriptedReply broken;
-        broken.httpStatus = 500;
-        m_fixture.sim().script(kLeadInfo, broken);
+        if (kind == "500")
+            broken.httpStatus = 500;
+        else if (kind == "dropped")
+            broken.dropConnection = true;
+        else if (kind == "html")
+            broken.rawBody = "<html><body>Bad gateway</body></html>";
+        else if (kind == "held")
+            broken.hold = true;
+        else
+            broken.set = {{"/data", "not an object"}};
+        m_fixture.sim().script(path, broken);
+        state()->openFourPointTwo();
+        if (kind == "held") {
+            QVERIFY(waitFor([&] { return m_fixture.sim().heldCount() == 1; }));
+            // Only the held read may run out of time.
+            if (path == kCardInfo)
+                QVERIFY(waitFor([] { return state()->isFourPointTwoLoaded(); }));
+            QVERIFY(state()->fourPointTwoFailure().isEmpty());
+            module.advance(ServiceConfig::jsonTimeoutMs());
+        }
+        // The products fail beside a lead that loads; the lead's failures leave it not ready.
+        const bool leadLoads = path == kCardInfo;
+        QVERIFY(waitFor([&] {
+            return !state()->fourPointTwoFailure().isEmpty() &&
+                   (!leadLoads || state()->isFourPointTwoLoaded());
+        }));
+        QCOMPARE(state()->fourPointTwoFailure(), "Đã có lỗi xảy ra vui lòng thử lại sau");
+        QCOMPARE(state()->isFourPointTwoLoaded(), leadLoads);
+        QCOMPARE(describeToasts(module.toasts()), toasts);
+
+        m_fixture.sim().clearScripts();
+        m_fixture.sim().releaseHeld();
+        state()->retryFourPointTwo();
+        QVERIFY(state()->fourPointTwoFailure().isEmpty());
+        QVERIFY(waitFor(
+            [] { return state()->isFourPointTwoLoaded() && state()->cards().size() == 2; }));
+        QVERIFY(state()->fourPointTwoFailure().isEmpty());
+    }
+
+    // A page closed while its load waited, then opened again: the first load's late end
+    // neither shows a failure nor replaces the data of the second.
+    void lateLoadOfAClosedPageIsForgotten() {
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345669", .pid = "012345678669", .lastStep = "4-1"}));
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script(kLeadInfo, held, 1);
+        state()->openFourPointTwo();
+        QVERIFY(waitFor([&] { return m_fixture.sim().heldCount() == 1; }));
         finish(state()->loadLeadInfo42());
-        QVERIFY(!state()->isFourPointTwoLoaded());
-        QCOMPARE(describeToasts(module.toasts()),
-                 QStringList{"normal: Đã có lỗi xảy ra vui lòng thử lại sau"});
+        QVERIFY(state()->isFourPointTwoLoaded());
+        module.advance(ServiceConfig::jsonTimeoutMs());
+        QTest::qWait(50);
+        QVERIFY(state()->fourPointTwoFailure().isEmpty());
+        QVERIFY(state()->isFourPointTwoLoaded());
     }
 
     void cardPreselection_data() {
@@ -387,6 +575,168 @@ private slots:
         if (transportFailure)
             QVERIFY(describeToasts(module.toasts())
                         .contains("normal: Đã có lỗi xảy ra vui lòng thử lại sau"));
+    }
+
+    // "REGISTER_eKYC_SUCCESS": whether the customer is new to the bank, what kind of account the
+    // step-two choice gave (the phone number, a special number, none) and the transaction.
+    void successEventPairs_data() {
+        QTest::addColumn<QString>("isEtb");
+        QTest::addColumn<QString>("accountNumber");
+        QTest::addColumn<QString>("pairs");
+        QTest::newRow("new customer, phone number")
+            << "false"
+            << "0912345678"
+            << R"([{"cus_type":"yes"},{"account_type":"phonenumber"},{"transactionid":"FT1"}])";
+        QTest::newRow("existing customer, special number")
+            << "TRUE"
+            << "686868"
+            << R"([{"cus_type":"no"},{"account_type":"esodep"},{"transactionid":"FT1"}])";
+        QTest::newRow("no answer on the lead, nine digits")
+            << ""
+            << "091234567"
+            << R"([{"cus_type":"yes"},{"account_type":"esodep"},{"transactionid":"FT1"}])";
+        QTest::newRow("ten digits not starting with 0")
+            << "true"
+            << "1912345678"
+            << R"([{"cus_type":"no"},{"account_type":"esodep"},{"transactionid":"FT1"}])";
+        QTest::newRow("no special number")
+            << "false"
+            << ""
+            << R"([{"cus_type":"yes"},{"account_type":"esothuong"},{"transactionid":"FT1"}])";
+    }
+
+    void successEventPairs() {
+        QFETCH(QString, isEtb);
+        QFETCH(QString, accountNumber);
+        QFETCH(QString, pairs);
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345665", .pid = "012345678665", .lastStep = "5-0"}));
+        sim::ScriptedReply lead;
+        lead.set = {{"/data/isEtb", isEtb.toStdString()}};
+        m_fixture.sim().script("user-api/lead-auth/private/api/get-lead", lead);
+        FinishResponseModel answer;
+        answer.data.accountNumber = accountNumber;
+        answer.data.accountNumberTransactionId = "FT1";
+        EKycSuccessState success(answer);
+        QVERIFY(waitFor([&] { return !module.host().callsOn("event").isEmpty(); }));
+        const auto events = module.host().callsOn("event");
+        QCOMPARE(events.size(), 1);
+        QCOMPARE(events[0].method, "REGISTER_eKYC_SUCCESS");
+        const auto sent = nlohmann::json::parse(events[0].argument.toString().toStdString());
+        QCOMPARE(sent["dataArray"], nlohmann::json::parse(pairs.toStdString()));
+    }
+
+    void noSuccessEventWithoutTheLead() {
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345664", .pid = "012345678664", .lastStep = "5-0"}));
+        sim::ScriptedReply broken;
+        broken.httpStatus = 500;
+        m_fixture.sim().script("user-api/lead-auth/private/api/get-lead", broken);
+        EKycSuccessState success(FinishResponseModel{});
+        QVERIFY(waitFor([&] { return !module.toasts().isEmpty(); }));
+        QTest::qWait(50);
+        QVERIFY(module.host().callsOn("event").isEmpty());
+    }
+
+    // The result card's rows as "label: value (colour)", separators as "--", a kept gap as "gap".
+    void successRows_data() {
+        QTest::addColumn<QString>("fee");
+        QTest::addColumn<QString>("cardName");
+        QTest::addColumn<QString>("addressReceiveCard");
+        QTest::addColumn<QString>("addressBranch");
+        QTest::addColumn<QStringList>("rows");
+        const QString name = "Họ và tên: NGUYỄN VĂN AN (dark)";
+        const QString account = "Số tài khoản: 686868 (dark)";
+        const QString user = "Tên đăng nhập TalvikQel: an.nguyen88 (dark)";
+        const QString limit = "Hạn mức giao dịch: 100.000.000 VND/Tháng (dark)";
+        QTest::newRow("card at home, another branch")
+            << "50.000"
+            << "Thẻ ghi nợ Classic"
+            << "12 Phố Hàng Bạc"
+            << "39 Lê Duẩn"
+            << QStringList{name,
+                           account,
+                           "Phí mở tài khoản: 50.000 VND (theme)",
+                           "--",
+                           user,
+                           limit,
+                           "Thẻ đăng ký: Thẻ ghi nợ Classic (dark)",
+                           "--",
+                           "Địa chỉ nhận thẻ: 12 Phố Hàng Bạc (dark)",
+                           "Chi nhánh giao dịch: 39 Lê Duẩn (dark)"};
+        QTest::newRow("no card, no fee")
+            << ""
+            << ""
+            << "12 Phố Hàng Bạc"
+            << "39 Lê Duẩn" << QStringList{name,  account,
+                                           "--",  user,
+                                           limit, "Thẻ đăng ký: Không đăng ký (dark)",
+                                           "--",  "Chi nhánh giao dịch: 39 Lê Duẩn (dark)"};
+        QTest::newRow("no branch") << "0"
+                                   << "Thẻ ghi nợ Classic"
+                                   << "12 Phố Hàng Bạc"
+                                   << ""
+                                   << QStringList{name,
+                                                  account,
+                                                  "Phí mở tài khoản: 0 VND (theme)",
+                                                  "--",
+                                                  user,
+                                                  limit,
+                                                  "Thẻ đăng ký: Thẻ ghi nợ Classic (dark)",
+                                                  "--",
+                                                  "Địa chỉ nhận thẻ: 12 Phố Hàng Bạc (dark)"};
+        QTest::newRow("card picked up at the branch")
+            << ""
+            << "Thẻ ghi nợ Classic"
+            << "39 LÊ DUẨN"
+            << "39 lê duẩn" << QStringList{name,  account,
+                                           "--",  user,
+                                           limit, "Thẻ đăng ký: Thẻ ghi nợ Classic (dark)",
+                                           "--",  "Địa chỉ nhận thẻ: 39 LÊ DUẨN (dark)",
+                                           "gap"};
+    }
+
+    void successRows() {
+        QFETCH(QString, fee);
+        QFETCH(QString, cardName);
+        QFETCH(QString, addressReceiveCard);
+        QFETCH(QString, addressBranch);
+        QFETCH(QStringList, rows);
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345663", .pid = "012345678663", .lastStep = "5-0"}));
+        FinishResponseModel answer;
+        answer.data.fullName = "NGUYỄN VĂN AN";
+        answer.data.accountNumber = "686868";
+        answer.data.vazUserName = "an.nguyen88";
+        answer.data.fee = fee;
+        answer.data.cardName = cardName;
+        answer.data.addressReceiveCard = addressReceiveCard;
+        answer.data.addressBranch = addressBranch;
+        EKycSuccessState success(answer);
+        QStringList shown;
+        for (const QVariant& row : success.rows()) {
+            const QVariantMap map = row.toMap();
+            if (map.value("separator").toBool())
+                shown.append("--");
+            else if (map.value("gapOnly").toBool())
+                shown.append("gap");
+            else
+                shown.append(QStringLiteral("%1: %2 (%3)")
+                                 .arg(map.value("label").toString(), map.value("value").toString(),
+                                      map.value("color").toString()));
+        }
+        QCOMPARE(shown, rows);
+        // The success event's lead read ends inside this test.
+        QVERIFY(waitFor([&] { return !module.host().callsOn("event").isEmpty(); }));
     }
 
     void confirmationLinksAndCancel() {

@@ -334,6 +334,22 @@ private slots:
         QTRY_VERIFY(!stepOne()->isLoading());
         QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
         QCOMPARE(bodyOf(requestsTo(m_service.sim(), kRegister).first())["partnerCode"], "");
+
+        // The host had its one chance: later submits (and the change-phone re-submit) go at once.
+        for (const bool changePhone : {false, true}) {
+            bool done = false;
+            auto again = [](QCoro::Task<> submit, bool* flag) -> QCoro::Task<> {
+                co_await std::move(submit);
+                *flag = true;
+            }(stepOne()->callStepOne(changePhone), &done);
+            QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        }
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 2);
+        QCOMPARE(requestsTo(m_service.sim(), kUpdatePhone).size(), 1);
+
+        // Settings the host sends late still apply to what comes after them.
+        module.host().releasePending(QStringLiteral("{\"partner_code\": \"LATE7\"}"));
+        QTRY_COMPARE(stepOne()->partnerCode(), "LATE7");
     }
 
     void stepOneResendKeepsTheNewSession() {

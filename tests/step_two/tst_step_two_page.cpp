@@ -112,6 +112,19 @@ private slots:
         QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
         QCOMPARE(m_service.sim().requests().last().body,
                  "{\"accountNumber\":\"" + eighth.toUtf8() + "\",\"isPhone\":false}");
+
+        // Back on step two, the page shows the cleared step: the phone mode, no ending, no
+        // ranges, no numbers; "Tiếp tục" takes the phone number.
+        scene().navigator().remove(scene().navigator().top());
+        QTRY_VERIFY(!scene().find("rangeSection"));
+        QCOMPARE(item("mainButton")->property("text").toString(), "Tiếp tục");
+        QCOMPARE(item("tailField")->property("text").toString(), "");
+        QVERIFY(!scene().find("accountListBox"));
+        QVERIFY(!scene().find("tab_7"));
+        tap(item("mainButton"));
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().last().body,
+                 "{\"accountNumber\":\"0912345678\",\"isPhone\":true}");
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
 

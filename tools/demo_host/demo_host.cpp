@@ -45,6 +45,10 @@ void DemoHost::answerClose(bool allow) {
 QCoro::Task<QVariant> DemoHost::handle(QString channel, QString method, QVariant argument) {
     if (channel == QLatin1String("config") && method == QLatin1String("set_config")) {
         ekyc::Console::print(QStringLiteral("[host] config requested"));
+        if (m_settings.silent) {
+            ekyc::Console::print(QStringLiteral("[host] the settings are never sent"));
+            co_await qCoro(this, &DemoHost::settingsNeverSent);
+        }
         co_return QString::fromUtf8(
             QJsonDocument(m_settings.config).toJson(QJsonDocument::Compact));
     }

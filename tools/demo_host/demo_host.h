@@ -19,6 +19,8 @@ public:
     struct Settings {
         QJsonObject config; // the "set_config" answer, key for key
         bool ios = false;
+        // A host that never answers the request for its settings.
+        bool silent = false;
     };
 
     explicit DemoHost(Settings settings, QObject* parent = nullptr);
@@ -45,6 +47,8 @@ signals:
     void successReceived(const QString& payload);
     void closeAskedChanged();
     void closeAnswered(bool allow);
+    // Never emitted: what a silent host's settings answer waits for.
+    void settingsNeverSent();
 
 private:
     Settings m_settings;

@@ -72,6 +72,30 @@ public:
     }
 };
 
+// Every warning a QML file of the module or of the host raised (engine errors carry the file's
+// address, console.warn its location): a walkthrough fails on any of them. A picture from the
+// network that cannot be fetched (the walkthroughs run offline, and the host's logo lives on
+// the bank's site) is left to the image's own error display; a missing asset still counts.
+QStringList* g_qmlWarnings = nullptr;
+QtMessageHandler g_nextHandler = nullptr;
+
+bool isOfflinePicture(const QString& message) {
+    const qsizetype at = message.indexOf(QLatin1String("QQuickImage: "));
+    if (at < 0)
+        return false;
+    const QStringView reason = QStringView(message).mid(at);
+    return !reason.contains(QLatin1String("qrc:")) && !reason.contains(QLatin1String("file:"));
+}
+
+void noteQmlWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QLatin1String file(context.file ? context.file : "");
+    if (g_qmlWarnings && type != QtDebugMsg && type != QtInfoMsg &&
+        file.endsWith(QLatin1String(".qml")) && !isOfflinePicture(message))
+        g_qmlWarnings->append(message);
+    if (g_nextHandler)
+        g_nextHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -164,10 +188,17 @@ int main(int argc, char* argv[]) {
     setText(campaignOption, "campaign_id");
     if (parser.isSet(ratioOption))
         settings.config.insert(QStringLiteral("logo_ratio"), parser.value(ratioOption).toDouble());
+    settings.silent = scenario.value("silentHost", false);
     QString platform = parser.value(platformOption);
     if (!parser.isSet(platformOption) && scenario.contains("platform"))
         platform = QString::fromStdString(scenario.at("platform").get<std::string>());
     settings.ios = platform.compare(QLatin1String("ios"), Qt::CaseInsensitive) == 0;
+
+    QStringList qmlWarnings;
+    if (walkthroughMode) {
+        g_qmlWarnings = &qmlWarnings;
+        g_nextHandler = qInstallMessageHandler(noteQmlWarnings);
+    }
 
     // A walkthrough runs the module's clock itself, so countdowns can be skipped.
     std::unique_ptr<ekyc::VirtualTimers> virtualTimers;
@@ -280,7 +311,12 @@ int main(int argc, char* argv[]) {
         Walkthrough walkthrough(context, scenarioName,
                                 scenario.value("walkthrough", nlohmann::ordered_json::array()),
                                 pictures);
-        QGuiApplication::exit(walkthrough.run());
+        int code = walkthrough.run();
+        for (const QString& warning : std::as_const(qmlWarnings)) {
+            fail(QStringLiteral("QML warning during the walkthrough: ") + warning);
+            code = 1;
+        }
+        QGuiApplication::exit(code);
     };
 
     [](QQuickView* view, std::function<void()> then) -> QCoro::Task<> {
@@ -311,5 +347,9 @@ int main(int argc, char* argv[]) {
     ekyc::HostBridge::setCurrent(nullptr);
     ekyc::UrlLauncher::setCurrent(nullptr);
     ekyc::CameraService::setCurrent(nullptr);
+    if (g_qmlWarnings) {
+        qInstallMessageHandler(g_nextHandler);
+        g_qmlWarnings = nullptr;
+    }
     return code;
 }

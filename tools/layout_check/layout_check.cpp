@@ -323,6 +323,11 @@ private:
                 d.item->property("text").toString().trimmed().isEmpty())
                 continue;
             const QRectF shown = d.rect.intersected(m_screen);
+            // A text partly scrolled away (or off the screen) may show only its blank margin.
+            const QRectF whole =
+                d.item->mapRectToScene(QRectF(0, 0, d.item->width(), d.item->height()));
+            if (shown.height() < whole.height() - 0.5)
+                continue;
             if (shown.height() < 6 || shown.width() < 4 ||
                 std::any_of(popups.begin(), popups.end(),
                             [&](const QRectF& p) { return p.intersects(shown); }))
