@@ -167,7 +167,7 @@ private slots:
         for (int box = 0; box < 6; ++box)
             QCOMPARE(textOf("otpBox" + QString::number(box)), QString());
         QQuickItem* confirm = item("confirmButton");
-        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!confirm->property("enabled").toBool());
         QCOMPARE(confirm->property("color").value<QColor>(), QColor::fromRgba(0x4cc4c4c4));
         const qsizetype toasts = m_module->toasts().size();
         tap(confirm);
@@ -178,7 +178,7 @@ private slots:
         type("2");
         QCOMPARE(textOf("otpBox0"), "2");
         QCOMPARE(otpState()->otp(), "2");
-        QVERIFY(!item("confirmButton")->isEnabled());
+        QVERIFY(!item("confirmButton")->property("enabled").toBool());
 
         // The resend link wakes up once the countdown has run out.
         QVERIFY(textOf("otpCountdown").contains(" 180 "));
