@@ -42,8 +42,8 @@ class TestStepFourPointTwoPage : public QObject {
         return {};
     }
 
-    // Step 4.2 of a fresh lead, loaded, with the e-mail typed.
-    void openLoaded(test::QmlScene& scene) {
+    // Step 4.2 of a fresh lead, opened; its loads start.
+    void open(test::QmlScene& scene) {
         // The card pictures come from the simulator too.
         EKycModule::prepareEngine(qmlEngine(scene.root()));
         AppData::instance().setValue(
@@ -52,6 +52,11 @@ class TestStepFourPointTwoPage : public QObject {
                         QStringLiteral("0123456782%1").arg(m_leads, 2, 10, QChar('0')), "4-1",
                         "NORMAL", "LEAD-01"}));
         openFlowPage(scene.navigator(), FlowPage::StepFourPointTwo);
+    }
+
+    // Step 4.2 of a fresh lead, loaded, with the e-mail typed.
+    void openLoaded(test::QmlScene& scene) {
+        open(scene);
         QTRY_VERIFY_WITH_TIMEOUT(
             notifier()->isFourPointTwoLoaded() && !notifier()->cards().isEmpty(), 20000);
         QTRY_VERIFY(scene.find("transactionBranchPicker"));
@@ -172,7 +177,6 @@ private slots:
         QFETCH(QString, field);
         test::QmlScene scene;
         QVERIFY(scene.start());
-        EKycModule::prepareEngine(qmlEngine(scene.root()));
         const QString leadPath = "user-api/lead-auth/private/api/leadInfo";
         // A lead whose user name the customer may change.
         sim::ScriptedReply lead;
@@ -184,12 +188,7 @@ private slots:
             held.hold = true;
             m_fixture.sim().script(heldPath, held);
         }
-        AppData::instance().setValue(
-            "JWT", m_fixture.sim().createLead(
-                       {QStringLiteral("09120003%1").arg(++m_leads, 2, 10, QChar('0')),
-                        QStringLiteral("0123456783%1").arg(m_leads, 2, 10, QChar('0')), "4-1",
-                        "NORMAL", "LEAD-01"}));
-        openFlowPage(scene.navigator(), FlowPage::StepFourPointTwo);
+        open(scene);
         QTRY_COMPARE(m_fixture.sim().heldCount(), 1);
 
         QQuickItem* input = nullptr;
