@@ -2,12 +2,13 @@ import QtQuick
 import EKyc
 
 // A titled text field. It takes initialText and errorText when it is set up (and again when
-// the caller changes errorText or key); from the first keystroke on its error is hidden.
+// the caller changes errorText, or key while the field has no focus); from the first keystroke
+// on its error is hidden.
 // Reports every change through callback(text) and every focus loss through editTextLostFocus.
 Item {
     id: root
     // Changing the key sets the field up again, as a new field: text from initialText,
-    // error from errorText, no focus.
+    // error from errorText; a field being typed in keeps its text and focus.
     property var key
     property string initialText: ""
     property string title: ""
@@ -25,10 +26,17 @@ Item {
     signal editTextLostFocus()
 
     function setUp() {
+        // The customer is typing here: a rebuild of the caller neither takes the focus (the next
+        // keystrokes would go nowhere, and the focus loss would run the caller's check, which
+        // rebuilds the caller again) nor puts back an older text. The caller's state may have
+        // been replaced meanwhile (a load that arrived), so it is handed what the field shows.
+        if (input.activeFocus) {
+            if (input.text !== initialText)
+                root.callback(input.text)
+            return
+        }
         input.text = initialText
         shownError = errorText
-        if (input.activeFocus)
-            input.focus = false
     }
 
     implicitWidth: 200

@@ -468,12 +468,23 @@ private slots:
         QQuickItem* field = scene.create("EKycEditText { width: 358 }");
         field->setProperty("errorText", "Email không đúng định dạng");
         QVERIFY(findItem(field, "errorLine")->isVisible());
-        // A new key sets the field up again: text from initialText, error from errorText.
+        // A new key sets an unfocused field up again: text from initialText, error from
+        // errorText.
         scene.tap(findItem(field, "input"));
         scene.type("x");
         QVERIFY(!findItem(field, "errorLine")->isVisible());
+        // While the customer types, a new key changes nothing the customer sees: the field
+        // keeps its text and focus, and hands its text to the caller again.
+        QSignalSpy changes(field, SIGNAL(callback(QString)));
         field->setProperty("initialText", "abc@x.vn");
         field->setProperty("key", 2);
+        QCOMPARE(field->property("text").toString(), "x");
+        QVERIFY(findItem(field, "input")->hasActiveFocus());
+        QVERIFY(!findItem(field, "errorLine")->isVisible());
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).toString(), "x");
+        findItem(field, "input")->setFocus(false);
+        field->setProperty("key", 3);
         QVERIFY(findItem(field, "errorLine")->isVisible());
         QCOMPARE(field->property("text").toString(), "abc@x.vn");
         QVERIFY(!findItem(field, "input")->hasActiveFocus());

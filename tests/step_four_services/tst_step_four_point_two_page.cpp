@@ -42,8 +42,8 @@ class TestStepFourPointTwoPage : public QObject {
         return {};
     }
 
-    // Step 4.2 of a fresh lead, loaded, with the e-mail typed.
-    void openLoaded(test::QmlScene& scene) {
+    // Step 4.2 of a fresh lead, opened; its loads start.
+    void open(test::QmlScene& scene) {
         // The card pictures come from the simulator too.
         EKycModule::prepareEngine(qmlEngine(scene.root()));
         AppData::instance().setValue(
@@ -52,6 +52,11 @@ class TestStepFourPointTwoPage : public QObject {
                         QStringLiteral("0123456782%1").arg(m_leads, 2, 10, QChar('0')), "4-1",
                         "NORMAL", "LEAD-01"}));
         openFlowPage(scene.navigator(), FlowPage::StepFourPointTwo);
+    }
+
+    // Step 4.2 of a fresh lead, loaded, with the e-mail typed.
+    void openLoaded(test::QmlScene& scene) {
+        open(scene);
         QTRY_VERIFY_WITH_TIMEOUT(
             notifier()->isFourPointTwoLoaded() && !notifier()->cards().isEmpty(), 20000);
         QTRY_VERIFY(scene.find("transactionBranchPicker"));
@@ -150,6 +155,68 @@ private slots:
         QCOMPARE(body.value("receiveCardBranchAddress").toString(),
                  "25 Phố Lý Thường Kiệt, Hoàn Kiếm, Hà Nội");
         QCOMPARE(body.value("emailRegisterQel").toString(), "an.nguyen@mail.vn");
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // The customer types into a field while the lead record or the card products are still on
+    // their way; their arrival rebuilds the page, which must neither take the field's focus
+    // (the next keystrokes would go nowhere) nor put back an older text, and the request sent
+    // holds what was typed.
+    void typingWhileALoadArrives_data() {
+        QTest::addColumn<QString>("heldPath");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("card products, e-mail") << "user-api/lead-auth/private/api/cardInfo"
+                                               << "emailField";
+        QTest::newRow("card products, user name") << "user-api/lead-auth/private/api/cardInfo"
+                                                  << "userNameField";
+        QTest::newRow("lead record, e-mail") << "user-api/lead-auth/private/api/leadInfo"
+                                             << "emailField";
+    }
+    void typingWhileALoadArrives() {
+        QFETCH(QString, heldPath);
+        QFETCH(QString, field);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        const QString leadPath = "user-api/lead-auth/private/api/leadInfo";
+        // A lead whose user name the customer may change.
+        sim::ScriptedReply lead;
+        lead.set = {{"/data/isDAXUserNamelExist", true}, {"/data/userNameRegisterQel", ""}};
+        lead.hold = heldPath == leadPath;
+        m_fixture.sim().script(leadPath, lead);
+        if (heldPath != leadPath) {
+            sim::ScriptedReply held;
+            held.hold = true;
+            m_fixture.sim().script(heldPath, held);
+        }
+        open(scene);
+        QTRY_COMPARE(m_fixture.sim().heldCount(), 1);
+
+        QQuickItem* input = nullptr;
+        QTRY_VERIFY((input = scene.find("input", scene.find(field))));
+        if (notifier()->isFourPointTwoLoaded()) {
+            QTRY_VERIFY(input->isEnabled());
+            scene.tap(input, "stepFourPointTwoScroll");
+        } else {
+            // Under the loading overlay only a field that kept its focus takes keys.
+            input->forceActiveFocus();
+        }
+        QVERIFY(input->hasActiveFocus());
+        scene.type("an.ng");
+        m_fixture.sim().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            notifier()->isFourPointTwoLoaded() && !notifier()->cards().isEmpty(), 20000);
+        // The referral lookup that follows the load notifies as well.
+        QTest::qWait(300);
+        QVERIFY2(input->hasActiveFocus(), "the field lost the focus");
+        const auto typed = [&] {
+            const auto& request = notifier()->fourPointTwoRequestModel();
+            return field == "emailField" ? request.email : request.userNameRegisterQel;
+        };
+        // A lead that arrived meanwhile replaced the request: it holds the typed text again.
+        QCOMPARE(typed(), "an.ng");
+        scene.type("uyen2");
+        QCOMPARE(input->property("text").toString(), "an.nguyen2");
+        QCOMPARE(typed(), "an.nguyen2");
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 

@@ -343,6 +343,10 @@ int main(int argc, char* argv[]) {
     while (navigator->count() > 0)
         navigator->remove(navigator->top());
     QCoreApplication::processEvents();
+    // The event loop has ended, so the pages' deleteLater would never run: they would go only
+    // with the module's own static objects at exit, after the loading overlay a waiting page
+    // still holds, and take the heap down with them.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     ekyc::Timers::setCurrent(nullptr);
     ekyc::HostBridge::setCurrent(nullptr);
     ekyc::UrlLauncher::setCurrent(nullptr);
