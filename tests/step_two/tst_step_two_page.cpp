@@ -141,6 +141,8 @@ private slots:
         const QPointF inView = box->mapToItem(scroller, QPointF(0, box->height()));
         scroller->setProperty("contentY", scroller->property("contentY").toReal() + inView.y() -
                                               scroller->height() + 40);
+        // The page may still be opening (the Android transition fades it in).
+        QTRY_VERIFY(item("ekycRoot")->property("settled").toBool());
         const QImage image = scene().window()->grabWindow();
         const qreal scale = image.width() / 390.0;
         // Both lower corners: the outline's curve runs through the point 45 degrees round it.
