@@ -2,9 +2,10 @@
 // each measured next to a reference taken in the same run, so that the ratios hold on a machine
 // that other work shares:
 // - frame conversion next to libyuv's I420-to-RGBA on the same frame;
-// - one face frame in the detection worker (convert and turn upright, detect on the whole
-//   frame, crop, detect on the crop) with the real face detector, next to two bare invokes of
-//   that detector: face_frame_per_two_invokes, page_faults_per_frame;
+// - one face frame in the detection worker (detect on the upright frame, converting only the
+//   pixels the detector's resize takes; convert the crop upright; detect on the crop) with the
+//   real face detector, next to two bare invokes of that detector: face_frame_per_two_invokes,
+//   page_faults_per_frame;
 // - one card check on tap (convert the part under the capture frame upright, classify) next to
 //   libyuv converting the whole frame: card_check_per_libyuv, page_faults_per_card_check;
 // - the face page's user-interface thread over one second of preview at 30 fps (the camera's
@@ -24,6 +25,7 @@
 #include "ekyc_sdk/utils/inage_utils.h"
 #include "ekyc_sdk/utils/sdk_log.h"
 #include "ekyc_sdk/utils/task_queue.h"
+#include "ekyc_sdk/utils/upright_frame.h"
 
 #include "tflite/interpreter.h"
 
@@ -114,17 +116,21 @@ void libyuvToRgba(const CameraImage& frame, RgbaImage& image) {
 
 // Runs `work` and then `reference` in every iteration after a warm-up, and reports the ratio
 // of their processor times, the page faults of `work` and both times under the given names.
-template <class Work, class Reference>
-void measureAgainst(benchmark::State& state, Work work, Reference reference,
-                    const std::string& ratioName, const std::string& faultsName,
-                    const std::string& workName, const std::string& referenceName) {
+// `prepare`, untimed, runs before every `work`.
+template <class Work, class Reference, class Prepare = void (*)()>
+void measureAgainst(
+    benchmark::State& state, Work work, Reference reference, const std::string& ratioName,
+    const std::string& faultsName, const std::string& workName, const std::string& referenceName,
+    Prepare prepare = [] {}) {
     for (int i = 0; i < 3; ++i) {
+        prepare();
         work();
         reference();
     }
     double workMs = 0, referenceMs = 0;
     long faults = 0;
     for (auto _ : state) {
+        prepare();
         const long faultsBefore = minorFaults();
         const double start = threadMs();
         work();
@@ -161,18 +167,21 @@ void BM_LibyuvI420ToRGBA(benchmark::State& state) {
 }
 BENCHMARK(BM_LibyuvI420ToRGBA)->Unit(benchmark::kMicrosecond);
 
-// The detection worker's picture work on its own: the upright frame and its crop.
-void BM_UprightFrameAndCrop(benchmark::State& state) {
+// The detection worker's picture work on its own: the detector's 128 x 128 sample of the
+// upright frame and the crop, each converted alone.
+void BM_FrameSampleAndCrop(benchmark::State& state) {
     const SdkConfig sdkConfig = *faceConfig();
-    RgbaImage upright, cropped;
+    const auto frame = UprightFrame::of(sensorFrame(), 1);
+    RgbaImage sample, cropped;
     FrameScratch scratch;
     for (auto _ : state) {
-        ImageUtils::uprightAndCrop(sensorFrame(), sdkConfig, Platform::android, upright, cropped,
-                                   scratch);
+        frame->sample(128, 128, sample);
+        frame->convertPart(ImageUtils::cropRect(frame->width(), frame->height(), sdkConfig),
+                           cropped, scratch);
         benchmark::DoNotOptimize(cropped.data());
     }
 }
-BENCHMARK(BM_UprightFrameAndCrop)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameSampleAndCrop)->Unit(benchmark::kMicrosecond);
 
 void BM_FaceFrameInDetectionWorker(benchmark::State& state) {
     setLogSink([](const std::string&) {});
@@ -183,9 +192,12 @@ void BM_FaceFrameInDetectionWorker(benchmark::State& state) {
     }
     ekyc::tflite::Interpreter& interpreter =
         ekyc::tflite::Interpreter::adopt(detector.interpreterAddress());
-    // Replies go to an unaddressed port and are dropped at once: the worker's own work is what
-    // is measured.
-    IsolateData request{sensorFrame(), detector.interpreterAddress(), {}, *faceConfig()};
+    // What one request costs the worker is what is measured. Between requests, untimed: the
+    // user-interface thread drops the reply, the worker frees the last frame, and the next
+    // request gets its own copy of the camera's frame, as the face page's requests do.
+    TaskQueue ui;
+    ReceivePort<FaceReply> replies(ui.executor(), [](FaceReply) {});
+    IsolateData request{{}, detector.interpreterAddress(), replies.sendPort(), *faceConfig()};
     DetectWorkspace workspace; // the worker's own, as DetectIsolate keeps it
     measureAgainst(
         state, [&] { DetectIsolate::handle(request, Platform::android, &workspace); },
@@ -193,7 +205,12 @@ void BM_FaceFrameInDetectionWorker(benchmark::State& state) {
             interpreter.invoke();
             interpreter.invoke();
         },
-        "face_frame_per_two_invokes", "page_faults_per_frame", "frame_ms", "two_invokes_ms");
+        "face_frame_per_two_invokes", "page_faults_per_frame", "frame_ms", "two_invokes_ms",
+        [&] {
+            ui.runPending();
+            workspace.lastFrame.reset();
+            request.cameraImage = sensorFrame();
+        });
 }
 BENCHMARK(BM_FaceFrameInDetectionWorker)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

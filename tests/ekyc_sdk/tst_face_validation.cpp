@@ -427,8 +427,8 @@ void TestFaceValidation::workerBodies() {
     unsupported.cameraImage.format = ImageFormatGroup::unknown;
     DetectIsolate::handle(unsupported, Platform::ios);
 
-    FaceLivenessIsolateData emptyPicture{RgbaImage(), detector.interpreterAddress(),
-                                         port.sendPort(), {Detection{}}};
+    FaceLivenessIsolateData emptyPicture{
+        RgbaImage(), detector.interpreterAddress(), port.sendPort(), {Detection{}}};
     FaceLivenessIsolate::handle(emptyPicture);
 
     QCOMPARE(ui.runPending(), 4);
@@ -438,6 +438,8 @@ void TestFaceValidation::workerBodies() {
     const auto* detection = std::get_if<DetectionReply>(&replies[1]);
     QVERIFY(detection && detection->full.empty() && detection->crop.empty());
     QCOMPARE(detection->image.width(), 64);
+    QCOMPARE(detection->image.picture(),
+             ImageUtils::convertYUV420ToImage(yuv420FromImage(grey(64, 64))));
     QCOMPARE(detection->cropImage.width(), 32);
     QVERIFY(std::holds_alternative<DetectionFailed>(replies[2]));
     QVERIFY(std::holds_alternative<LivenessFailed>(replies[3]));

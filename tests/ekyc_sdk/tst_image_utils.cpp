@@ -1,6 +1,7 @@
 #include "fixtures.h"
 
 #include "ekyc_sdk/utils/inage_utils.h"
+#include "ekyc_sdk/utils/upright_frame.h"
 
 #include <QtTest>
 
@@ -30,6 +31,38 @@ RgbaImage cut(const RgbaImage& image, const PixelRect& rect) {
         }
     }
     return out;
+}
+
+// Nearest neighbour: destination (x, y) takes source (floor(x * W / width), floor(y * H / height)).
+RgbaImage resized(const RgbaImage& image, int width, int height) {
+    RgbaImage out(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out.setPixel(x, y, image.pixel(x * image.width() / width, y * image.height() / height));
+        }
+    }
+    return out;
+}
+
+// The frame a test row describes (columns bgra, width, height, padding, uvPixelStride), its
+// bytes all different from their neighbours, so that a pixel taken from the wrong place or
+// with the wrong chroma shows.
+CameraImage scrambledFrame() {
+    QFETCH(bool, bgra);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, padding);
+    QFETCH(int, uvPixelStride);
+    CameraImage frame = bgra ? bgraFromImage(RgbaImage(width, height), padding * 4)
+                             : yuv420FromImage(RgbaImage(width, height), padding, uvPixelStride);
+    std::uint32_t seed = 12345;
+    for (Plane& plane : frame.planes) {
+        for (std::uint8_t& byte : plane.bytes) {
+            seed = seed * 1664525u + 1013904223u;
+            byte = static_cast<std::uint8_t>(seed >> 24);
+        }
+    }
+    return frame;
 }
 
 SdkConfig config(Size screen, MaskView mask) {
@@ -62,6 +95,8 @@ private slots:
     void turnedConversionIsConvertTurnCrop();
     void uprightCropIsCropOfTheUprightPicture_data();
     void uprightCropIsCropOfTheUprightPicture();
+    void uprightFrameIsTheConvertedPicture_data();
+    void uprightFrameIsTheConvertedPicture();
 };
 
 void TestImageUtils::yuv2rgbValues_data() {
@@ -317,20 +352,8 @@ void TestImageUtils::turnedConversionIsConvertTurnCrop_data() {
 // Every region of every turn of frames whose samples are all different: the chroma pairs of a
 // turned picture start on odd pixels where the frame has an odd side.
 void TestImageUtils::turnedConversionIsConvertTurnCrop() {
-    QFETCH(bool, bgra);
-    QFETCH(int, width);
     QFETCH(int, height);
-    QFETCH(int, padding);
-    QFETCH(int, uvPixelStride);
-    CameraImage frame = bgra ? bgraFromImage(RgbaImage(width, height), padding * 4)
-                             : yuv420FromImage(RgbaImage(width, height), padding, uvPixelStride);
-    std::uint32_t seed = 12345;
-    for (Plane& plane : frame.planes) {
-        for (std::uint8_t& byte : plane.bytes) {
-            seed = seed * 1664525u + 1013904223u;
-            byte = static_cast<std::uint8_t>(seed >> 24);
-        }
-    }
+    CameraImage frame = scrambledFrame();
     const RgbaImage converted = *ImageUtils::convertCameraImage(frame);
     FrameScratch scratch; // shared by every call, as a worker keeps it
     RgbaImage out;
@@ -404,6 +427,67 @@ void TestImageUtils::uprightCropIsCropOfTheUprightPicture() {
     QVERIFY(ImageUtils::uprightAndCrop(frame, sdkConfig, Platform(platform), whole, part, scratch));
     QCOMPARE(whole, *upright);
     QCOMPARE(part, cropped);
+}
+
+void TestImageUtils::uprightFrameIsTheConvertedPicture_data() {
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<int>("sensorOrientation");
+    QTest::addColumn<bool>("bgra");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("uvPixelStride");
+    const int android = int(Platform::android);
+    QTest::newRow("android, 90, odd sides, padded") << android << 90 << false << 37 << 21 << 3 << 1;
+    QTest::newRow("android, 180, interleaved chroma")
+        << android << 180 << false << 29 << 16 << 2 << 2;
+    QTest::newRow("android, 270, odd height, interleaved")
+        << android << 270 << false << 40 << 23 << 0 << 2;
+    QTest::newRow("android, 0") << android << 0 << false << 19 << 33 << 5 << 1;
+    QTest::newRow("ios, bgra, padded, not turned")
+        << int(Platform::ios) << 90 << true << 31 << 17 << 3 << 1;
+}
+
+// The reply's frame converts to the upright picture when it is read; its parts and the samples
+// a resize takes, converted alone, are those of that picture, for resizes down, up and to sizes
+// that divide nothing.
+void TestImageUtils::uprightFrameIsTheConvertedPicture() {
+    QFETCH(int, platform);
+    QFETCH(int, sensorOrientation);
+    CameraImage frame = scrambledFrame();
+    CameraDescription camera;
+    camera.sensorOrientation = sensorOrientation;
+    const RgbaImage picture = *ImageUtils::uprightImage(frame, camera, Platform(platform));
+
+    const auto upright =
+        UprightFrame::of(frame, ImageUtils::uprightTurns(camera, Platform(platform)));
+    QVERIFY(upright);
+    QCOMPARE(upright->width(), picture.width());
+    QCOMPARE(upright->height(), picture.height());
+    RgbaImage out;
+    for (const auto& [w, h] : std::initializer_list<std::pair<int, int>>{
+             {1, 1},
+             {7, 5},
+             {16, 16},
+             {picture.width(), picture.height()},
+             {picture.height(), picture.width()},
+             {2 * picture.width() + 1, 3 * picture.height() - 2}}) {
+        upright->sample(w, h, out);
+        QVERIFY2(out == resized(picture, w, h), qPrintable(QStringLiteral("%1x%2").arg(w).arg(h)));
+    }
+    FrameScratch scratch;
+    const PixelRect part{3, 2, picture.width() - 5, picture.height() - 4};
+    upright->convertPart(part, out, scratch);
+    QCOMPARE(out, cut(picture, part));
+    QCOMPARE(upright->picture(), picture);
+
+    frame.format = ImageFormatGroup::nv21;
+    QVERIFY(!UprightFrame::of(frame, 1));
+    // An empty frame gives an empty sample, which no model takes.
+    const auto empty = UprightFrame::of(yuv420FromImage(RgbaImage(0, 0)), 1);
+    QVERIFY(empty);
+    empty->sample(4, 4, out);
+    QVERIFY(out.isEmpty());
 }
 
 QTEST_APPLESS_MAIN(TestImageUtils)

@@ -4,6 +4,7 @@
 #include "ekyc_sdk/ai_service/card_liveness.h"
 #include "ekyc_sdk/ai_service/detector.h"
 #include "ekyc_sdk/ai_service/face_liveness.h"
+#include "ekyc_sdk/utils/inage_utils.h"
 #include "ekyc_sdk/utils/max_index.h"
 #include "ekyc_sdk/utils/sdk_log.h"
 #include "ekyc_sdk/utils/task_queue.h"
@@ -51,6 +52,7 @@ private slots:
     void processorServesPicturesOfAnySize();
     void predictBeforeLoadingGivesNone();
     void adoptedInterpreterPredictsAtOnce();
+    void uprightFramePredictsAsItsPicture();
     void faceLivenessPrintsItsSteps();
     void faceLivenessStandInReadsColourCodes();
     void cardStandInReadsColourCodes();
@@ -113,6 +115,27 @@ void TestRunners::adoptedInterpreterPredictsAtOnce() {
     const auto faces = adopted.predict(picture);
     QVERIFY(faces);
     QCOMPARE(*faces, *owner.predict(picture));
+}
+
+// The detector takes from a camera frame only the pixels its resize needs; the faces are those
+// of the converted upright picture, to the last bit, and relative to its size.
+void TestRunners::uprightFramePredictsAsItsPicture() {
+    SKIP_WITHOUT_DETECTOR();
+    Detector detector(environment());
+    const RgbaImage astronaut = loadFixture(sharedFixture("astronaut.png"));
+    RgbaImage portrait(astronaut.width() - 1, astronaut.height() + 203); // odd, not square
+    std::fill(portrait.data(), portrait.data() + portrait.width() * portrait.height(), 0xFF787878u);
+    for (int y = 0; y < astronaut.height(); ++y) {
+        for (int x = 0; x < portrait.width(); ++x) {
+            portrait.setPixel(x, y + 101, astronaut.pixel(x, y));
+        }
+    }
+    const auto frame =
+        UprightFrame::of(yuv420FromImage(ImageUtils::rotateClockwise(portrait, -90), 3, 2), 1);
+    QVERIFY(frame);
+    const auto faces = detector.predict(*frame);
+    QVERIFY(faces && faces->size() == 1);
+    QCOMPARE(*faces, *detector.predict(frame->picture()));
 }
 
 void TestRunners::faceLivenessPrintsItsSteps() {

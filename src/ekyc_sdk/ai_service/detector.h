@@ -19,8 +19,12 @@ public:
 
     // Faces relative to `image`, highest score first; none while the model is not loaded.
     std::optional<std::vector<Detection>> predict(const RgbaImage& image);
+    // The same for a frame's upright picture, without converting the whole of it.
+    std::optional<std::vector<Detection>> predict(const UprightFrame& frame);
 
 private:
+    template <class Picture> std::optional<std::vector<Detection>> detect(const Picture& picture);
+
     std::optional<std::vector<Anchor>> anchors_;
     // The raw outputs of the last prediction, kept for their storage.
     std::vector<double> boxes_;

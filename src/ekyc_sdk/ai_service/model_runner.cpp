@@ -108,17 +108,29 @@ std::pair<int, int> ModelRunner::inputSize() const {
     return {input.dims[1], input.dims[2]};
 }
 
-void ModelRunner::getProcessedImage(const RgbaImage& image, bool normalize) {
+const ImageProcessor& ModelRunner::imageProcessor(bool normalize) {
     if (!imageProcessor_) {
         const auto [height, width] = inputSize();
         imageProcessor_.emplace(height, width, normalize);
     }
+    return *imageProcessor_;
+}
+
+void ModelRunner::getProcessedImage(const RgbaImage& image, bool normalize) {
+    const ImageProcessor& processor = imageProcessor(normalize);
     const tflite::TensorInfo& input = interpreter()->input(0);
-    if (input.byteSize != static_cast<std::size_t>(imageProcessor_->height()) *
-                              imageProcessor_->width() * 3 * sizeof(float)) {
+    if (input.byteSize !=
+        static_cast<std::size_t>(processor.height()) * processor.width() * 3 * sizeof(float)) {
         throw SdkError("the model's input does not match the processed picture");
     }
-    imageProcessor_->process(image, interpreter()->inputFloats(0));
+    processor.process(image, interpreter()->inputFloats(0));
+}
+
+void ModelRunner::getProcessedImage(const UprightFrame& frame, bool normalize) {
+    // Resizing the sample to its own size takes every pixel of it once, unchanged.
+    const ImageProcessor& processor = imageProcessor(normalize);
+    frame.sample(processor.width(), processor.height(), sample_);
+    getProcessedImage(sample_, normalize);
 }
 
 void ModelRunner::outputValues(int index, std::vector<double>& values) const {

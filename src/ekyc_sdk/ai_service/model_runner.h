@@ -2,6 +2,7 @@
 
 #include "ekyc_sdk/utils/rgba_image.h"
 #include "ekyc_sdk/utils/sdk_environment.h"
+#include "ekyc_sdk/utils/upright_frame.h"
 
 #include <cstdint>
 #include <memory>
@@ -65,14 +66,20 @@ protected:
     // The processed picture, from the processor built on the first call, written straight
     // into input tensor 0.
     void getProcessedImage(const RgbaImage& image, bool normalize);
+    // The same for a frame's upright picture, converting only the pixels the resize takes.
+    void getProcessedImage(const UprightFrame& frame, bool normalize);
     // Output tensor `index` as numbers, in tensor order (float32 or uint8 elements), into
     // `values`, which keeps its storage.
     void outputValues(int index, std::vector<double>& values) const;
     std::vector<float> outputFloats(int index) const;
 
 private:
+    const ImageProcessor& imageProcessor(bool normalize);
+
     std::shared_ptr<Slot> slot_;
     std::optional<ImageProcessor> imageProcessor_;
+    // The pixels of a frame that the last resize took, kept for their storage.
+    RgbaImage sample_;
 };
 
 } // namespace ekyc::sdk

@@ -85,6 +85,15 @@ Detector::Detector(std::uintptr_t interpreter) {
 }
 
 std::optional<std::vector<Detection>> Detector::predict(const RgbaImage& image) {
+    return detect(image);
+}
+
+std::optional<std::vector<Detection>> Detector::predict(const UprightFrame& frame) {
+    return detect(frame);
+}
+
+template <class Picture>
+std::optional<std::vector<Detection>> Detector::detect(const Picture& image) {
     if (!hasInterpreter()) {
         log(kNotInitialized);
         return std::nullopt;

@@ -5,6 +5,7 @@
 #include "ekyc_sdk/utils/inage_utils.h"
 #include "ekyc_sdk/utils/isolate_messages.h"
 
+#include <memory>
 #include <optional>
 
 namespace ekyc::sdk {
@@ -40,11 +41,13 @@ private:
 };
 
 // What the detection worker keeps from one request to the next: the conversion's working
-// memory and the detector around the interpreter it was last given, with its anchors.
+// memory, the detector around the interpreter it was last given, with its anchors, and the
+// last frame, which its reply shares.
 struct DetectWorkspace {
     FrameScratch frame;
     std::optional<Detector> detector;
     std::uintptr_t detectorAddress = 0;
+    std::shared_ptr<const CameraImage> lastFrame;
 };
 
 // The face-detection worker: converts a frame, turns it upright, finds the faces of the whole

@@ -41,6 +41,42 @@ constexpr int greenOffset(int u, int v) {
     return (-u * 46549 - v * 93604 + (44 + 91) * 131072 + 65536) >> 17;
 }
 
+// One pixel converted on its own, as convertRow converts a row: each channel's chroma offset
+// and its clamp are looked up.
+struct PixelTables {
+    std::array<std::int16_t, 256> red{};
+    std::array<std::int16_t, 256> blue{};
+    std::array<std::int32_t, 256> greenU{};
+    std::array<std::int32_t, 256> greenV{};
+    std::array<std::uint8_t, 256 + 512 + 256> clamped{}; // at luma + offset + 256
+
+    constexpr PixelTables() {
+        for (int c = 0; c < 256; ++c) {
+            red[c] = static_cast<std::int16_t>(redOffset(c));
+            blue[c] = static_cast<std::int16_t>(blueOffset(c));
+            greenU[c] = -c * 46549;
+            greenV[c] = -c * 93604 + (44 + 91) * 131072 + 65536;
+        }
+        for (int i = 0; i < static_cast<int>(clamped.size()); ++i) {
+            clamped[i] = static_cast<std::uint8_t>(std::clamp(i - 256, 0, 255));
+        }
+    }
+};
+constexpr PixelTables kPixel;
+
+std::uint32_t fromYuv(int luma, int u, int v) {
+    const std::uint8_t* channel = kPixel.clamped.data() + 256 + luma;
+    const std::uint32_t r = channel[kPixel.red[v]];
+    const std::uint32_t g = channel[(kPixel.greenU[u] + kPixel.greenV[v]) >> 17];
+    const std::uint32_t b = channel[kPixel.blue[u]];
+    return 0xFF000000u | (b << 16) | (g << 8) | r;
+}
+
+// B, G, R, A in memory reads 0xAARRGGBB: exchange the red and blue bytes.
+std::uint32_t fromBgra(std::uint32_t p) {
+    return (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+}
+
 // The offsets of one chroma row, each repeated for the two pixels it covers.
 template <std::size_t PixelStride>
 EKYC_VECTOR_CLONES void
@@ -241,10 +277,8 @@ void convertBGRA8888(const CameraImage& frame, RgbaImage& image) {
     for (int row = 0; row < height; ++row) {
         std::uint32_t* out = image.data() + static_cast<std::size_t>(width) * row;
         std::memcpy(out, plane.bytes.data() + stride * row, rowBytes);
-        // B, G, R, A in memory reads 0xAARRGGBB: exchange the red and blue bytes.
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = out[x];
-            out[x] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            out[x] = fromBgra(out[x]);
         }
     }
 }
@@ -568,7 +602,7 @@ void convertTurnedBGRA8888(const CameraImage& frame, const Turn& turn, const Pix
             const std::size_t row = static_cast<std::size_t>(turn.transposed() ? fromX : fromY);
             std::uint32_t p;
             std::memcpy(&p, plane.bytes.data() + stride * row + 4 * column, sizeof p);
-            out[i] = (p & 0xFF00FF00u) | ((p & 0xFFu) << 16) | ((p >> 16) & 0xFFu);
+            out[i] = fromBgra(p);
         }
         copy.row(j, out);
     }
@@ -638,16 +672,89 @@ bool convertTurnedCopying(const CameraImage& frame, int turns,
     return true;
 }
 
-// The upright size of a frame of a supported format group.
-std::optional<std::pair<int, int>> uprightSize(const CameraImage& frame, int turns) {
+// The frame coordinates of the turned pixels a nearest-neighbour resize takes along one axis
+// of the turned picture, `length` pixels long, to `count` pixels.
+std::vector<int> sampledAlong(int length, int count, const auto& along) {
+    std::vector<int> coordinates(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        coordinates[static_cast<std::size_t>(i)] =
+            along(static_cast<int>(static_cast<long long>(i) * length / count));
+    }
+    return coordinates;
+}
+
+// Fills `into` (width x height) with the turned pixels that a nearest-neighbour resize takes;
+// `at(column, row)` converts the frame's pixel there.
+template <class PixelAt>
+void sampleTurnedWith(const Turn& turn, int width, int height, RgbaImage& into, const PixelAt& at) {
+    const std::vector<int> across =
+        sampledAlong(turn.width(), width, [&](int x) { return turn.alongX(x); });
+    const std::vector<int> down =
+        sampledAlong(turn.height(), height, [&](int y) { return turn.alongY(y); });
+    into.reshape(width, height);
+    std::uint32_t* out = into.data();
+    const std::size_t stride = static_cast<std::size_t>(width);
+    // The inner loop walks along a frame row, where the samples lie close together.
+    if (turn.transposed()) {
+        for (int x = 0; x < width; ++x) {
+            const int row = across[static_cast<std::size_t>(x)];
+            for (int y = 0; y < height; ++y) {
+                out[stride * y + x] = at(down[static_cast<std::size_t>(y)], row);
+            }
+        }
+    } else {
+        for (int y = 0; y < height; ++y) {
+            const int row = down[static_cast<std::size_t>(y)];
+            for (int x = 0; x < width; ++x) {
+                out[stride * y + x] = at(across[static_cast<std::size_t>(x)], row);
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<std::pair<int, int>> ImageUtils::turnedSize(const CameraImage& frame, int turns) {
     auto size = frameSize(frame);
-    if (size && turns % 2 == 1) {
+    if (size && turns % 2 != 0) {
         std::swap(size->first, size->second);
     }
     return size;
 }
 
-} // namespace
+bool ImageUtils::sampleTurned(const CameraImage& frame, int turns, int width, int height,
+                              RgbaImage& into) {
+    const auto size = frameSize(frame);
+    if (!size) {
+        return false;
+    }
+    if (width < 0 || height < 0) {
+        throw std::invalid_argument("a sample cannot have a negative size");
+    }
+    if (size->first == 0 || size->second == 0) {
+        into.reshape(0, 0);
+        return true;
+    }
+    const Turn turn{((turns % 4) + 4) % 4, size->first, size->second};
+    if (frame.format == ImageFormatGroup::yuv420) {
+        const YuvPlanes planes = yuvPlanes(frame);
+        sampleTurnedWith(turn, width, height, into, [&](std::size_t column, std::size_t row) {
+            const std::size_t chroma =
+                planes.uvRowStride * (row / 2) + planes.uvPixelStride * (column / 2);
+            return fromYuv(planes.y[planes.yStride * row + column], planes.u[chroma],
+                           planes.v[chroma]);
+        });
+    } else {
+        const Plane& plane = frame.planes[0];
+        const std::size_t stride = static_cast<std::size_t>(plane.bytesPerRow);
+        sampleTurnedWith(turn, width, height, into, [&](std::size_t column, std::size_t row) {
+            std::uint32_t p;
+            std::memcpy(&p, plane.bytes.data() + stride * row + 4 * column, sizeof p);
+            return fromBgra(p);
+        });
+    }
+    return true;
+}
 
 bool ImageUtils::convertTurned(const CameraImage& frame, int turns,
                                const std::optional<PixelRect>& region, RgbaImage& into,
@@ -659,7 +766,7 @@ bool ImageUtils::uprightAndCrop(const CameraImage& frame, const SdkConfig& sdkCo
                                 Platform platform, RgbaImage& upright, RgbaImage& cropped,
                                 FrameScratch& scratch) {
     const int turns = uprightTurns(sdkConfig.camera, platform);
-    const auto size = uprightSize(frame, turns);
+    const auto size = turnedSize(frame, turns);
     if (!size) {
         return false;
     }
@@ -671,7 +778,7 @@ bool ImageUtils::uprightAndCrop(const CameraImage& frame, const SdkConfig& sdkCo
 bool ImageUtils::uprightCrop(const CameraImage& frame, const SdkConfig& sdkConfig,
                              Platform platform, RgbaImage& into, FrameScratch& scratch) {
     const int turns = uprightTurns(sdkConfig.camera, platform);
-    const auto size = uprightSize(frame, turns);
+    const auto size = turnedSize(frame, turns);
     if (!size) {
         return false;
     }

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace ekyc::sdk {
@@ -61,6 +62,16 @@ public:
     static bool convertTurned(const CameraImage& frame, int turns,
                               const std::optional<PixelRect>& region, RgbaImage& into,
                               FrameScratch& scratch);
+    // The size of `frame` turned clockwise by `turns` quarter turns: none for an unsupported
+    // format group, FrameError for a broken frame.
+    static std::optional<std::pair<int, int>> turnedSize(const CameraImage& frame, int turns);
+    // What resizing the picture convertTurned makes (W x H) to width x height by nearest
+    // neighbour gives: pixel (x, y) is the turned pixel (floor(x * W / width),
+    // floor(y * H / height)). Only those pixels are converted, each on its own; an empty frame
+    // gives an empty picture. False for an unsupported format group, FrameError for a broken
+    // frame.
+    static bool sampleTurned(const CameraImage& frame, int turns, int width, int height,
+                             RgbaImage& into);
     // The upright picture's part under the capture frame, converted alone.
     static bool uprightCrop(const CameraImage& frame, const SdkConfig& sdkConfig, Platform platform,
                             RgbaImage& into, FrameScratch& scratch);

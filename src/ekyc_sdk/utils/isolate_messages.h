@@ -5,6 +5,7 @@
 #include "ekyc_sdk/utils/receive_port.h"
 #include "ekyc_sdk/utils/rgba_image.h"
 #include "ekyc_sdk/utils/sdk_config.h"
+#include "ekyc_sdk/utils/upright_frame.h"
 
 #include <cstdint>
 #include <functional>
@@ -19,7 +20,7 @@ namespace ekyc::sdk {
 
 struct DetectionReply {
     std::vector<Detection> full; // faces of the whole upright frame
-    RgbaImage image;             // the upright frame
+    UprightFrame image;          // the upright frame, converted when it is read
     std::vector<Detection> crop; // faces of the part under the capture frame
     RgbaImage cropImage;
 };

@@ -12,8 +12,13 @@ DetectIsolate::DetectIsolate(Executor uiExecutor, Platform platform)
     , platform_(platform) {}
 
 void DetectIsolate::start() {
-    startWorker([platform = platform_, workspace = std::make_shared<DetectWorkspace>()](
-                    IsolateData& request) { handle(request, platform, workspace.get()); });
+    startWorker([platform = platform_,
+                 workspace = std::make_shared<DetectWorkspace>()](IsolateData& request) {
+        // The user-interface thread has dropped the last reply by the time the next frame is
+        // sent, so the last frame is freed here, off that thread.
+        workspace->lastFrame.reset();
+        handle(request, platform, workspace.get());
+    });
 }
 
 void DetectIsolate::handle(IsolateData& request, Platform platform, DetectWorkspace* workspace) {
@@ -28,17 +33,22 @@ void DetectIsolate::handle(IsolateData& request, Platform platform, DetectWorksp
         if (request.takeFrame) {
             request.cameraImage = std::exchange(request.takeFrame, nullptr)();
         }
-        // The pictures travel with the reply; their memory comes back for the next frame.
-        RgbaImage image;
-        RgbaImage cropImage;
-        if (!ImageUtils::uprightAndCrop(request.cameraImage, request.sdkConfig, platform, image,
-                                        cropImage, own.frame)) {
+        // The reply carries the upright frame as the camera's planes, which nobody on the face
+        // check's path reads as a picture: the whole-frame prediction converts only the pixels
+        // its resize takes, and only the crop is converted in full.
+        auto image = UprightFrame::of(std::move(request.cameraImage),
+                                      ImageUtils::uprightTurns(request.sdkConfig.camera, platform));
+        if (!image) {
             throw FrameError("the camera frame's format is not supported");
         }
-        auto full = detector.predict(image);
+        auto full = detector.predict(*image);
+        RgbaImage cropImage; // travels with the reply; its memory comes back for the next frame
+        image->convertPart(ImageUtils::cropRect(image->width(), image->height(), request.sdkConfig),
+                           cropImage, own.frame);
         auto crop = detector.predict(cropImage);
+        own.lastFrame = image->frame();
         request.responsePort.send(
-            DetectionReply{full.value_or(std::vector<Detection>{}), std::move(image),
+            DetectionReply{full.value_or(std::vector<Detection>{}), std::move(*image),
                            crop.value_or(std::vector<Detection>{}), std::move(cropImage)});
     } catch (const std::exception& error) {
         request.responsePort.send(DetectionFailed{error.what()});
