@@ -89,57 +89,84 @@ bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant& statu
     return error < QNetworkReply::ContentAccessDenied;
 }
 
-// The time-out of one request. It runs on the module's timers and restarts whenever bytes
-// move, so a slow upload that keeps sending is not cut off.
-class Deadline {
+// The bounds of one request, on the module's timers. The time-out is the longest the call
+// waits in all, from sending to the answer's last byte: bytes that keep trickling in do not
+// extend it, or a service that sends one byte now and then would hold the page forever. An
+// answer larger than the service ever sends is not read on: a declared length beyond the bound
+// stops the reply at its headers, and an undeclared one once that many bytes have come.
+class Bounds {
 public:
-    Deadline(QNetworkReply* reply, int milliseconds)
+    enum class Broken { No, Timeout, TooLarge };
+
+    Bounds(QNetworkReply* reply, int milliseconds)
         : m_reply(reply)
         , m_milliseconds(milliseconds) {
-        arm();
-        m_progress[0] =
-            QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [this] { arm(); });
-        m_progress[1] =
-            QObject::connect(reply, &QNetworkReply::uploadProgress, reply, [this] { arm(); });
+        // Reading pauses once the bound is passed, so memory stays near it until the reply is
+        // stopped.
+        reply->setReadBufferSize(ApiHelper::kMaxAnswerBytes + 1);
+        m_timer = Timers::current().singleShot(
+            m_milliseconds, [reply = m_reply, broken = m_broken] {
+                stop(reply, broken, Broken::Timeout);
+            });
+        m_watch[0] = QObject::connect(
+            reply, &QNetworkReply::metaDataChanged, reply, [reply, broken = m_broken] {
+                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+                if (length.isValid() && length.toLongLong() > ApiHelper::kMaxAnswerBytes)
+                    stop(reply, broken, Broken::TooLarge);
+            });
+        m_watch[1] = QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                                      [reply, broken = m_broken](qint64 received) {
+                                          if (received > ApiHelper::kMaxAnswerBytes)
+                                              stop(reply, broken, Broken::TooLarge);
+                                      });
     }
-    Deadline(const Deadline&) = delete;
-    Deadline& operator=(const Deadline&) = delete;
-    ~Deadline() {
+    Bounds(const Bounds&) = delete;
+    Bounds& operator=(const Bounds&) = delete;
+    ~Bounds() {
         m_timer.cancel();
-        QObject::disconnect(m_progress[0]);
-        QObject::disconnect(m_progress[1]);
+        QObject::disconnect(m_watch[0]);
+        QObject::disconnect(m_watch[1]);
     }
 
-    bool expired() const { return *m_expired; }
-    int milliseconds() const { return m_milliseconds; }
+    // Throws the transport error of a reply these bounds stopped, or of one that brought more
+    // than the bound before it could be stopped (its last bytes came with its end).
+    void check() const {
+        if (m_reply && m_reply->bytesAvailable() > ApiHelper::kMaxAnswerBytes)
+            *m_broken = Broken::TooLarge;
+        const QString url = m_reply ? m_reply->url().toString() : QString();
+        if (*m_broken == Broken::Timeout) {
+            throw TransportError(QNetworkReply::TimeoutError,
+                                 QStringLiteral("No whole answer within %1 ms from %2")
+                                     .arg(m_milliseconds)
+                                     .arg(url));
+        }
+        if (*m_broken == Broken::TooLarge) {
+            throw TransportError(QNetworkReply::UnknownContentError,
+                                 QStringLiteral("An answer larger than %1 bytes from %2")
+                                     .arg(ApiHelper::kMaxAnswerBytes)
+                                     .arg(url));
+        }
+    }
 
 private:
-    void arm() {
-        m_timer.cancel();
-        m_timer =
-            Timers::current().singleShot(m_milliseconds, [reply = m_reply, expired = m_expired] {
-                if (reply && reply->isRunning()) {
-                    *expired = true;
-                    reply->abort();
-                }
-            });
+    static void stop(const QPointer<QNetworkReply>& reply, const std::shared_ptr<Broken>& broken,
+                     Broken why) {
+        if (reply && reply->isRunning() && *broken == Broken::No) {
+            *broken = why;
+            reply->abort();
+        }
     }
 
     QPointer<QNetworkReply> m_reply;
     int m_milliseconds;
-    std::shared_ptr<bool> m_expired = std::make_shared<bool>(false);
+    std::shared_ptr<Broken> m_broken = std::make_shared<Broken>(Broken::No);
     TimerHandle m_timer;
-    QMetaObject::Connection m_progress[2];
+    QMetaObject::Connection m_watch[2];
 };
 
 // The answer of a finished reply, or the transport failure that ended it.
-HttpAnswer answerOf(QNetworkReply* reply, const Deadline& deadline) {
-    if (deadline.expired()) {
-        throw TransportError(QNetworkReply::TimeoutError,
-                             QStringLiteral("No answer within %1 ms from %2")
-                                 .arg(deadline.milliseconds())
-                                 .arg(reply->url().toString()));
-    }
+HttpAnswer answerOf(QNetworkReply* reply, const Bounds& bounds) {
+    bounds.check();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportFailure(reply->error(), status))
         throw TransportError(reply->error(), reply->errorString());
@@ -149,9 +176,9 @@ HttpAnswer answerOf(QNetworkReply* reply, const Deadline& deadline) {
 // Waits for the whole answer. Everything that builds temporaries stays outside the
 // co_await expression (GCC 12 mishandles temporaries there).
 QCoro::Task<HttpAnswer> finish(QNetworkReply* reply, int timeoutMs) {
-    Deadline deadline(reply, timeoutMs);
+    Bounds bounds(reply, timeoutMs);
     co_await reply;
-    co_return answerOf(reply, deadline);
+    co_return answerOf(reply, bounds);
 }
 
 QNetworkReply* startUpload(QNetworkAccessManager* manager, const QString& url, HeaderList headers,

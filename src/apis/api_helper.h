@@ -31,11 +31,15 @@ using HeaderList = QList<QPair<QString, QString>>;
 // prints its request and answer lines and shows the service's rejections as toasts.
 //
 // Failures are exceptions of the returned task: TransportError (no whole answer: connection,
-// TLS, time-out), DecodeError (a body that is not the JSON envelope), UploadFileError. None of
+// TLS, time-out, an answer beyond kMaxAnswerBytes), DecodeError (a body that is not the JSON envelope), UploadFileError. None of
 // them shows a toast. The task never touches the ApiHelper after it started, so the helper may
 // be a temporary.
 class ApiHelper {
 public:
+    // The largest answer read, far above any answer of the service's calls (the address lists
+    // are the largest); anything beyond it fails the call as a transport error.
+    static constexpr qint64 kMaxAnswerBytes = 8 * 1024 * 1024;
+
     // "Đã có lỗi xảy ra vui lòng thử lại sau": the text shown for an answer that is not 200.
     static QString genericErrorText();
     // "MOBILE_DAX/ios" on iOS, "MOBILE_DAX/android" on any other platform.

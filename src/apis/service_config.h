@@ -39,7 +39,8 @@ public:
     // The system's trust store plus the extra CAs; peers are always verified.
     static QSslConfiguration sslConfiguration();
 
-    // A request that makes no progress for this long fails like a transport error.
+    // The longest a request waits in all, from sending to the answer's last byte; a request
+    // still unanswered then fails like a transport error.
     static int jsonTimeoutMs();
     static int uploadTimeoutMs();
     static void setTimeouts(int jsonMs, int uploadMs);

@@ -5,6 +5,7 @@
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "helpers/event_helper.h"
+#include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
@@ -240,7 +241,8 @@ QCoro::Task<> EKycOTPNotifier::showMyDialogWithMessage(QString message) {
     QPointer<EKycOTPNotifier> self = this;
     const int chosen =
         co_await NoticeDialog::show(*navigator, QStringLiteral("alert_dialog_lead_05"),
-                                    QStringList(message), QStringList(kDialogButton));
+                                    QStringList(shownServiceText(message)),
+                                    QStringList(kDialogButton));
     if (self && chosen == 0)
         openUrl();
 }

@@ -14,7 +14,16 @@ std::function<void(const QString&)>& sink() {
 } // namespace
 
 void Console::print(const QString& line) {
-    const QString masked = maskSecrets(line);
+    // Masked whole first, so that a secret that spans the cut is still found and hidden.
+    QString masked = maskSecrets(line);
+    if (masked.size() > Console::kMaxLineCharacters) {
+        qsizetype keep = Console::kMaxLineCharacters;
+        if (masked[keep - 1].isHighSurrogate())
+            --keep;
+        const qsizetype left = masked.size() - keep;
+        masked.truncate(keep);
+        masked += QStringLiteral(" (cut: %1 more characters)").arg(left);
+    }
     if (sink()) {
         sink()(masked);
         return;

@@ -2,7 +2,10 @@
 
 #include <QStringView>
 
+#include <algorithm>
 #include <array>
+#include <limits>
+#include <optional>
 
 namespace ekyc {
 
@@ -47,17 +50,111 @@ qsizetype skipBlanks(QStringView text, qsizetype at) {
 // The end of a JSON string value that sits inside `escapes` backslashes of escaping (0 for
 // plain JSON, 1 for JSON inside a JSON string, 3 one level deeper): the index of the quote that
 // closes it, or -1. At that level the closing quote follows a run of backslashes whose length
-// is `escapes` modulo 2 * (escapes + 1); any other run escapes the quote.
-qsizetype stringEnd(QStringView text, qsizetype from, qsizetype escapes) {
+// is `escapes` modulo 2 * (escapes + 1); any other run escapes the quote. Only `limit`
+// characters are looked at.
+qsizetype stringEnd(QStringView text, qsizetype from, qsizetype escapes,
+                    qsizetype limit = std::numeric_limits<qsizetype>::max()) {
     const qsizetype period = 2 * (escapes + 1);
+    const qsizetype last = limit < text.size() - from ? from + limit : text.size();
     qsizetype run = 0;
-    for (qsizetype at = from; at < text.size(); ++at) {
+    for (qsizetype at = from; at < last; ++at) {
         const QChar c = text[at];
         if (c == u'"' && run >= escapes && run % period == escapes)
             return at;
         run = c == u'\\' ? run + 1 : 0;
     }
     return -1;
+}
+
+int hexDigit(QChar c) {
+    if (c >= u'0' && c <= u'9')
+        return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f')
+        return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F')
+        return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+// One level of JSON string escapes undone; nothing when an escape is malformed.
+std::optional<QString> unescapeOnce(QStringView text) {
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (text[at] != u'\\') {
+            out += text[at];
+            continue;
+        }
+        if (++at == text.size())
+            return std::nullopt;
+        switch (text[at].unicode()) {
+        case u'"':
+        case u'\\':
+        case u'/':
+            out += text[at];
+            break;
+        case u'b':
+            out += u'\b';
+            break;
+        case u'f':
+            out += u'\f';
+            break;
+        case u'n':
+            out += u'\n';
+            break;
+        case u'r':
+            out += u'\r';
+            break;
+        case u't':
+            out += u'\t';
+            break;
+        case u'u': {
+            if (at + 4 >= text.size())
+                return std::nullopt;
+            char16_t unit = 0;
+            for (qsizetype k = 1; k <= 4; ++k) {
+                const int digit = hexDigit(text[at + k]);
+                if (digit < 0)
+                    return std::nullopt;
+                unit = char16_t(unit * 16 + digit);
+            }
+            out += QChar(unit);
+            at += 4;
+            break;
+        }
+        default:
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// A key as the JSON parser reads it: the service may write any of its letters as an escape
+// ("\u006awt" is "jwt"), and a key inside a JSON string is escaped once more per level.
+std::optional<QString> unescapedKey(QStringView raw, qsizetype escapes) {
+    std::optional<QString> key = raw.toString();
+    for (;;) {
+        key = unescapeOnce(*key);
+        if (!key || escapes == 0)
+            return key;
+        escapes = (escapes - 1) / 2;
+    }
+}
+
+bool isSecretKey(const QString& key) {
+    return std::any_of(kSecretKeys.begin(), kSecretKeys.end(), [&](QStringView secret) {
+        return key.compare(secret, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// How far the quote that closes a secret key can lie: each of its characters written as a
+// six-character escape, whose backslash is escaped once more per level, then the backslashes
+// before the quote.
+qsizetype longestWrittenKey(qsizetype escapes) {
+    qsizetype longest = 0;
+    for (QStringView key : kSecretKeys)
+        longest = std::max(longest, key.size());
+    return longest * (escapes + 6) + escapes + 1;
 }
 
 struct Masker {
@@ -76,35 +173,38 @@ struct Masker {
     // A quoted secret key whose opening quote is at `quote`, after `escapes` backslashes. Returns
     // where scanning goes on.
     qsizetype secretKey(qsizetype quote, qsizetype escapes) {
-        for (QStringView key : kSecretKeys) {
-            const qsizetype afterKey = quote + 1 + key.size();
-            if (!startsWithAt(line, quote + 1, key) || !quoteAt(line, afterKey, escapes))
-                continue;
-            qsizetype at = skipBlanks(line, afterKey + escapes + 1);
-            if (at >= line.size() || line[at] != u':')
-                return quote + 1;
-            at = skipBlanks(line, at + 1);
-            if (quoteAt(line, at, escapes)) {
-                const qsizetype start = at + escapes + 1;
-                const qsizetype end = stringEnd(line, start, escapes);
-                if (end < 0) {
-                    mask(start, line.size());
-                    rest = true;
-                    return line.size();
-                }
-                mask(start, end - escapes);
-                return end + 1;
+        const qsizetype keyStart = quote + 1;
+        const qsizetype closing = stringEnd(line, keyStart, escapes, longestWrittenKey(escapes));
+        if (closing < 0)
+            return quote + 1;
+        const qsizetype afterKey = closing - escapes;
+        const std::optional<QString> key =
+            unescapedKey(line.mid(keyStart, afterKey - keyStart), escapes);
+        if (!key || !isSecretKey(*key))
+            return quote + 1;
+        qsizetype at = skipBlanks(line, afterKey + escapes + 1);
+        if (at >= line.size() || line[at] != u':')
+            return quote + 1;
+        at = skipBlanks(line, at + 1);
+        if (quoteAt(line, at, escapes)) {
+            const qsizetype start = at + escapes + 1;
+            const qsizetype end = stringEnd(line, start, escapes);
+            if (end < 0) {
+                mask(start, line.size());
+                rest = true;
+                return line.size();
             }
-            qsizetype end = at;
-            while (end < line.size() &&
-                   (line[end].isDigit() || line[end] == u'-' || line[end] == u'+' ||
-                    line[end] == u'.' || line[end] == u'e' || line[end] == u'E'))
-                ++end;
-            if (end > at && (line[at].isDigit() || line[at] == u'-'))
-                mask(at, end);
-            return end > at ? end : at;
+            mask(start, end - escapes);
+            return end + 1;
         }
-        return quote + 1;
+        qsizetype end = at;
+        while (end < line.size() &&
+               (line[end].isDigit() || line[end] == u'-' || line[end] == u'+' ||
+                line[end] == u'.' || line[end] == u'e' || line[end] == u'E'))
+            ++end;
+        if (end > at && (line[at].isDigit() || line[at] == u'-'))
+            mask(at, end);
+        return end > at ? end : at;
     }
 
     // A run of characters up to one of `stops` (or a blank) starting at `from`, masked.

@@ -18,9 +18,14 @@ public:
     // Writes `bytes` to `name` (0600), replacing earlier content, flushed to storage; returns
     // the path. Throws std::runtime_error when the file cannot be written.
     static QString write(const QString& name, const QByteArray& bytes);
+    // Creates `name` empty (0600) for a writer that fills it by other means (a recording), so
+    // the file is the user's only from its first byte; returns the path. Throws
+    // std::runtime_error when the file cannot be created.
+    static QString create(const QString& name);
     // Makes a file the module wrote by other means (a recording) the user's only.
     static void restrict(const QString& path);
-    // Removes everything in the folder.
+    // Removes everything in the folder and makes it the user's only again; a folder under the
+    // module's name that is not the user's own is left as it is.
     static void clear();
 };
 

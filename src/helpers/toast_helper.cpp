@@ -2,6 +2,7 @@
 
 #include "helpers/app_config.h"
 #include "helpers/app_func.h"
+#include "helpers/service_text.h"
 #include "platform/navigator.h"
 
 #include <QPointer>
@@ -24,7 +25,8 @@ void ToastHelper::show(const QString& message, bool error) {
 
     NavigatorEntry* sheet = navigator->push(
         NavigatorEntry::Toast, Navigator::qmlUrl(QStringLiteral("components/EKycToast")),
-        {{QStringLiteral("message"), message}, {QStringLiteral("error"), error}});
+        {{QStringLiteral("message"), shownServiceText(message, kMaxCharacters, kMaxLines)},
+         {QStringLiteral("error"), error}});
     QObject::connect(sheet, &NavigatorEntry::routeEnded, [] { g_isShowing = false; });
 
     // The timer closes this toast's own sheet only: whatever was opened above it in the

@@ -8,6 +8,10 @@ namespace ekyc {
 class ToastHelper {
 public:
     static constexpr int kDurationMs = 1200;
+    // The box of a toast holds a few lines; a longer message (the service's, of any length)
+    // shows its start, ending in "…".
+    static constexpr qsizetype kMaxCharacters = 120;
+    static constexpr qsizetype kMaxLines = 4;
 
     static void show(const QString& message, bool error = false);
     static void showError(const QString& message) { show(message, true); }

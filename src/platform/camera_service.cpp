@@ -141,7 +141,7 @@ void CameraService::setCurrent(CameraService* service) {
 
 QString newRecordingPath() {
     try {
-        return TemporaryFiles::filePath(
+        return TemporaryFiles::create(
             QStringLiteral("REC%1.mp4").arg(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     } catch (const std::runtime_error& error) {
         throw CameraException(QStringLiteral("videoRecordingFailed"),

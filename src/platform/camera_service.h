@@ -114,7 +114,8 @@ struct CameraValue {
     }
 };
 
-// A new recording file in the module's private temporary folder. Throws CameraException
+// A new recording file in the module's private temporary folder, created empty and the user's
+// only before the recorder writes to it. Throws CameraException
 // ("videoRecordingFailed") when that folder cannot be used.
 QString newRecordingPath();
 

@@ -63,13 +63,16 @@ public:
     // issued by a CA the host added for the service is accepted, nothing else.
     Q_INVOKABLE bool acceptsCertificate(const QVariant& error) const;
     // Whether `chain` (leaf first, as the server sent it) verifies to a CA the host added for
-    // the service: signatures, validity dates and `host`.
+    // the service: signatures, validity dates, and a leaf for server authentication that names
+    // `host` among its subject alternative names.
     static bool trustsChain(const QList<QSslCertificate>& chain, const QString& host);
 
 signals:
     void changed();
 
 private:
+    static bool servesHost(const QSslCertificate& leaf, const QString& host);
+
     QString m_contractUrl;
     bool m_isLoaded = false;
 };

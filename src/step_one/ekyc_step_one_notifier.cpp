@@ -8,6 +8,7 @@
 #include "helpers/app_data.h"
 #include "helpers/console.h"
 #include "helpers/event_helper.h"
+#include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
@@ -170,7 +171,8 @@ QCoro::Task<> EKycStepOneNotifier::showLead02Dialog(QString phoneDB) {
         co_return;
     QPointer<EKycStepOneNotifier> self = this;
     const QStringList text(
-        QStringLiteral("Quý khách đã có bản ghi trước đó với số điện thoại ") + phoneDB +
+        QStringLiteral("Quý khách đã có bản ghi trước đó với số điện thoại ") +
+        shownServiceText(phoneDB) +
         QStringLiteral(", quý khách có chắc muốn thay đổi số điện thoại không?"));
     QStringList buttons;
     buttons << QStringLiteral("Sử dụng SĐT mới") << QStringLiteral("Tiếp tục sử dụng SĐT cũ");

@@ -8,6 +8,7 @@
 #include "helpers/app_func.h"
 #include "helpers/console.h"
 #include "helpers/event_helper.h"
+#include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "platform/platform_info.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
@@ -526,7 +527,7 @@ void EKycStepThreeLivenessState::fail(const QString& message) {
     ++m_failCount;
     if (m_failCount == 3)
         showLivenessErrorDialog();
-    QString shown = message;
+    QString shown = shownServiceText(message);
     if (shown.isEmpty())
         shown = kDefaultErrorMessage;
     handleVideoError(shown);

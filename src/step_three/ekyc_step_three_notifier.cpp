@@ -3,6 +3,7 @@
 #include "apis/api_helper.h"
 #include "apis/models/response/capture_back_response_model.h"
 #include "helpers/app_config.h"
+#include "helpers/service_text.h"
 #include "helpers/temporary_files.h"
 #include "helpers/toast_helper.h"
 #include "platform/navigator.h"
@@ -114,7 +115,8 @@ void EKycStepThreeNotifier::clearCapturedImage(CardSide side) {
         clearCapturedBackImage();
 }
 
-void EKycStepThreeNotifier::showRejection(CardSide side, const QString& message) {
+void EKycStepThreeNotifier::showRejection(CardSide side, const QString& serviceMessage) {
+    const QString message = shownServiceText(serviceMessage);
     clearCapturedImage(side);
     if (side == CardSide::Front) {
         setCaptureFrontCameraErrorMessage(message);

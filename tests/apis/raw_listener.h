@@ -12,6 +12,7 @@
 #include <QSslKey>
 #include <QSslServer>
 #include <QSslSocket>
+#include <QTimer>
 
 namespace ekyc::test {
 
@@ -47,11 +48,17 @@ public:
     quint16 port() const { return m_server.serverPort(); }
     QString base() const { return QStringLiteral("https://127.0.0.1:%1/").arg(port()); }
     const QList<Request>& requests() const { return m_requests; }
+    // Bytes of answers written so far (dripping answers count as they go).
+    qint64 bytesSent() const { return m_bytesSent; }
 
     struct Answer {
         QByteArray statusLine = "HTTP/1.1 200 OK";
         QList<QByteArray> headerLines{"Content-Type: application/json"};
         QByteArray body = R"({"status":"SUCCESS","code":"","message":"","data":{}})";
+        // Without Content-Length the body ends when the connection closes.
+        bool declareLength = true;
+        // When above 0, the answer goes out one byte every this many milliseconds.
+        int dripMs = 0;
     };
     // The answers in turn, the last one for every later request.
     void setAnswers(const QList<Answer>& answers) { m_answers = answers; }
@@ -82,18 +89,40 @@ private:
             QByteArray reply = answer.statusLine + "\r\n";
             for (const QByteArray& line : answer.headerLines)
                 reply += line + "\r\n";
-            reply += "Content-Length: " + QByteArray::number(answer.body.size()) +
-                     "\r\nConnection: close\r\n\r\n" + answer.body;
+            if (answer.declareLength)
+                reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+            reply += "Connection: close\r\n\r\n" + answer.body;
             m_buffers.remove(socket);
-            socket->write(reply);
+            if (answer.dripMs > 0) {
+                drip(socket, reply, answer.dripMs);
+                return;
+            }
+            m_bytesSent += socket->write(reply);
             socket->disconnectFromHost();
         });
+    }
+
+    void drip(QTcpSocket* socket, const QByteArray& reply, int intervalMs) {
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [this, socket, timer, reply, sent = qsizetype(0)]() mutable {
+            if (socket->state() != QAbstractSocket::ConnectedState) {
+                timer->stop();
+                return;
+            }
+            m_bytesSent += socket->write(reply.mid(sent++, 1));
+            if (sent == reply.size()) {
+                timer->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        timer->start(intervalMs);
     }
 
     QSslServer m_server;
     QList<Request> m_requests;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QList<Answer> m_answers{Answer{}};
+    qint64 m_bytesSent = 0;
 };
 
 } // namespace ekyc::test

@@ -31,6 +31,11 @@ QStringList describe(const HeaderList& headers) {
     return result;
 }
 
+// An envelope of status "FAIL" with the message.
+QByteArray failEnvelope(const QByteArray& message) {
+    return R"({"status":"FAIL","code":"","message":")" + message + R"("})";
+}
+
 } // namespace
 
 class TestApiHelper : public QObject {
@@ -43,6 +48,47 @@ class TestApiHelper : public QObject {
         AppData::instance().setValue(
             "JWT",
             m_service.sim().createLead({"0912345678", "012345678901", "2-0", "NORMAL", "LEAD-01"}));
+    }
+
+    // The module's three service addresses lead to the listener.
+    void serveFrom(const test::RawTlsListener& listener) {
+        ServiceConfig::setService({listener.base(), listener.base(), listener.base()},
+                                  {m_service.certs().caCertificate});
+    }
+
+    // A call of each kind: "post", "get" or "upload" (of `file`).
+    static QCoro::Task<HttpAnswer> callOf(const QString& kind, const QString& file) {
+        if (kind == QLatin1String("post"))
+            return ApiHelper().post(kRegister, kRegisterBody);
+        if (kind == QLatin1String("get"))
+            return ApiHelper().get(kProvinces);
+        return ApiHelper().upload(kFront, file, QStringLiteral("front"));
+    }
+
+    static void addKindRows() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"post", "get", "upload"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    // The transport error a finished call ended with; fails the test when it gave an answer.
+    static std::optional<QNetworkReply::NetworkError> transportError(
+        test::TaskRun<HttpAnswer>& call) {
+        try {
+            call.result();
+        } catch (const TransportError& error) {
+            return error.code();
+        }
+        return std::nullopt;
+    }
+
+    // A call a failed check left running is ended by its time-out before the test leaves.
+    static void finishCall(test::TestModule& module, test::TaskRun<HttpAnswer>& call) {
+        if (call.done())
+            return;
+        module.advance(ServiceConfig::uploadTimeoutMs() * 2);
+        if (!QTest::qWaitFor([&] { return call.done(); }, 10000))
+            qFatal("a call outlived its time-out");
     }
 
     QString writeFile(QTemporaryDir& dir, const QByteArray& bytes) {
@@ -530,6 +576,95 @@ private slots:
         }
         QVERIFY(module.toasts().isEmpty());
         m_service.sim().releaseHeld();
+    }
+
+    // The time-out is the longest a call waits in all, from sending to the answer's last
+    // byte: an answer that keeps coming a byte at a time is cut off all the same.
+    void drippingAnswerTimesOut_data() { addKindRows(); }
+    void drippingAnswerTimesOut() {
+        QFETCH(QString, kind);
+        test::TestModule module;
+        ServiceConfig::setTimeouts(3000, 6000);
+        const int timeoutMs = kind == "upload" ? 6000 : 3000;
+        test::RawTlsListener listener(m_service.certs().serverCertificate,
+                                      m_service.certs().serverKey);
+        serveFrom(listener);
+        test::RawTlsListener::Answer answer;
+        answer.body += QByteArray(20000, ' '); // blanks after JSON are still JSON
+        answer.dripMs = 2;
+        listener.setAnswers({answer});
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "jpeg");
+
+        test::TaskRun<HttpAnswer> call(callOf(kind, file));
+        const auto settle = qScopeGuard([&] { finishCall(module, call); });
+        // Past the status line and headers, into the body.
+        QTRY_VERIFY_WITH_TIMEOUT(listener.bytesSent() > 400, 10000);
+        module.advance(timeoutMs - 1000);
+        const qint64 sent = listener.bytesSent();
+        QTRY_VERIFY_WITH_TIMEOUT(listener.bytesSent() > sent + 100, 10000);
+        QVERIFY(!call.done());
+        module.advance(1000);
+        QTRY_VERIFY_WITH_TIMEOUT(call.done(), 5000);
+        QCOMPARE(transportError(call), QNetworkReply::TimeoutError);
+        QVERIFY(module.toasts().isEmpty());
+    }
+
+    // An answer beyond the size bound is not read on: the call fails as a transport error,
+    // whether the answer declares its length or only ends with its connection, and neither a
+    // toast nor the console holds it.
+    void oversizedAnswerFails_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("declared");
+        for (const char* kind : {"post", "get", "upload"}) {
+            QTest::addRow("%s, length declared", kind) << QString::fromLatin1(kind) << true;
+            QTest::addRow("%s, until closed", kind) << QString::fromLatin1(kind) << false;
+        }
+    }
+    void oversizedAnswerFails() {
+        QFETCH(QString, kind);
+        QFETCH(bool, declared);
+        test::TestModule module;
+        test::RawTlsListener listener(m_service.certs().serverCertificate,
+                                      m_service.certs().serverKey);
+        serveFrom(listener);
+        test::RawTlsListener::Answer answer;
+        answer.body = failEnvelope(QByteArray(ApiHelper::kMaxAnswerBytes, 'x'));
+        answer.declareLength = declared;
+        listener.setAnswers({answer});
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "jpeg");
+
+        test::TaskRun<HttpAnswer> call(callOf(kind, file));
+        const auto settle = qScopeGuard([&] { finishCall(module, call); });
+        QTRY_VERIFY_WITH_TIMEOUT(call.done(), 20000);
+        QCOMPARE(transportError(call), QNetworkReply::UnknownContentError);
+        QVERIFY(module.toasts().isEmpty());
+        QVERIFY(!module.lines().join('\n').contains("xxxxxxxx"));
+    }
+
+    // The console shows the start of a long body and says how much it left out; the toast
+    // shows the start of a long message.
+    void longAnswersAreCutWhereShown() {
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.failMessage = QStringLiteral("Lỗi ") + QString(300'000, u'ệ');
+        m_service.sim().script(kRegister, reply);
+        await(ApiHelper().post(kRegister, kRegisterBody));
+
+        const QStringList answers = module.lines().filter("API_RESPONSE: ");
+        QCOMPARE(answers.size(), 2);
+        for (const QString& line : answers) {
+            QVERIFY2(line.size() < 5000, qPrintable(QString::number(line.size())));
+            QVERIFY2(line.contains(QRegularExpression(" \\(cut: \\d+ more characters\\)$")),
+                     qPrintable(line.right(80)));
+        }
+        QVERIFY(answers[1].startsWith("API_RESPONSE: Lỗi ệệệ"));
+        const auto toasts = module.toasts();
+        QCOMPARE(toasts.size(), 1);
+        QVERIFY(toasts.first().first.startsWith("Lỗi ệệệ"));
+        QVERIFY(toasts.first().first.endsWith(u'…'));
+        QVERIFY(toasts.first().first.size() < 1000);
     }
 };
 

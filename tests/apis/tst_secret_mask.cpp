@@ -17,6 +17,8 @@ private slots:
     void everyConsoleLineIsMasked();
     void longSecretsAreMasked_data();
     void longSecretsAreMasked();
+    void escapedSecretKeysAreMasked_data();
+    void escapedSecretKeysAreMasked();
 };
 
 void TestSecretMask::masksSecretsKeepsTheRest_data() {
@@ -100,6 +102,62 @@ void TestSecretMask::longSecretsAreMasked() {
     QCOMPARE(module.lines().size(), 1);
     QVERIFY(!module.lines().first().contains(secret.left(64)));
     QCOMPARE(module.lines().first(), masked);
+}
+
+namespace {
+// `key` with the characters at the given positions written as JSON escapes.
+QString escaped(const QString& key, const QList<qsizetype>& positions, bool upperHex) {
+    QString result;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (!positions.contains(i)) {
+            result += key[i];
+            continue;
+        }
+        QString hex = QString::number(key[i].unicode(), 16).rightJustified(4, u'0');
+        result += QStringLiteral("\\u") + (upperHex ? hex.toUpper() : hex);
+    }
+    return result;
+}
+} // namespace
+
+// The service may write a key with escapes: the parser reads "\u006awt" as "jwt" and takes
+// its value as the token, so the console hides it too, at any level of escaping.
+void TestSecretMask::escapedSecretKeysAreMasked_data() {
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("masked");
+    for (const QString key :
+         {"jwt", "otp", "sessionToConfirmed", "answerQuestion", "Authorization"}) {
+        QList<qsizetype> every;
+        for (qsizetype i = 0; i < key.size(); ++i)
+            every.append(i);
+        const QList<QPair<const char*, QString>> forms{
+            {"first letter", escaped(key, {0}, false)},
+            {"last letter", escaped(key, {key.size() - 1}, true)},
+            {"every letter", escaped(key, every, true)}};
+        for (const auto& [form, written] : forms) {
+            const QByteArray row = key.toUtf8() + ", " + form;
+            QTest::newRow(row + ", quoted")
+                << R"({"data":{")" + written + R"(":"s3cr3t v@lue","type":"x"}})"
+                << R"({"data":{")" + written + R"(":"***","type":"x"}})";
+            QTest::newRow(row + ", numeric") << R"({")" + written + R"(" : 987654, "n":1})"
+                                              << R"({")" + written + R"(" : ***, "n":1})";
+            QString inner = written;
+            inner.replace(u'\\', QStringLiteral("\\\\"));
+            QTest::newRow(row + ", inside a JSON string")
+                << R"({"body":"{\")" + inner + R"(\":\"s3cr3t v@lue\",\"fee\":\"0\"}"})"
+                << R"({"body":"{\")" + inner + R"(\":\"***\",\"fee\":\"0\"}"})";
+        }
+    }
+    QTest::newRow("escaped key that is no secret")
+        << R"({"\u006ftpType":"OTP_STEP_ONE","\u006Awt2":"1"})"
+        << R"({"\u006ftpType":"OTP_STEP_ONE","\u006Awt2":"1"})";
+    QTest::newRow("malformed escape")
+        << R"({"\u06awt":"1","x\q":"2"})" << R"({"\u06awt":"1","x\q":"2"})";
+}
+void TestSecretMask::escapedSecretKeysAreMasked() {
+    QFETCH(QString, line);
+    QFETCH(QString, masked);
+    QCOMPARE(maskSecrets(line), masked);
 }
 
 QTEST_GUILESS_MAIN(TestSecretMask)

@@ -221,6 +221,12 @@ private slots:
         settle(module, controller->prepareForVideoRecording());
         settle(module, controller->startVideoRecording());
         QVERIFY(controller->value().isRecordingVideo);
+        // The recording is the user's only from its first byte, not only once it stops.
+        const QFileInfoList recordings =
+            QDir(TemporaryFiles::folder()).entryInfoList({"REC*.mp4"}, QDir::Files);
+        QVERIFY(!recordings.isEmpty());
+        for (const QFileInfo& file : recordings)
+            QCOMPARE(file.permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser);
         module.advance(2000);
         const QString path = settleValue(module, controller->stopVideoRecording());
         QVERIFY(controller->value().isRecordingVideo == false);

@@ -1,10 +1,13 @@
 #include "apis/service_config.h"
+#include "helpers/app_data.h"
 #include "step_four/ekyc_step_four_confirm_state.h"
+#include "test_module.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrlQuery>
 #include <QtTest>
 
 using namespace ekyc;
@@ -18,11 +21,17 @@ const QString kHost = QStringLiteral("contract.test");
 class Certificates {
 public:
     Certificates() {
-        write("leaf.ext", "basicConstraints=CA:FALSE\n"
-                          "keyUsage=digitalSignature,keyEncipherment\n"
-                          "extendedKeyUsage=serverAuth\n"
-                          "subjectAltName=DNS:" +
-                              kHost.toUtf8() + "\n");
+        write("leaf.ext", leafExtensions("serverAuth", "DNS:" + kHost.toUtf8()));
+        // Leaves the genuine CA issued for other uses or naming the host otherwise.
+        const QList<QPair<QString, QByteArray>> variants{
+            {"client-leaf", leafExtensions("clientAuth", "DNS:" + kHost.toUtf8())},
+            {"mail-leaf", leafExtensions("emailProtection,codeSigning", "DNS:" + kHost.toUtf8())},
+            {"both-leaf", leafExtensions("clientAuth,serverAuth", "DNS:" + kHost.toUtf8())},
+            {"no-purpose-leaf", leafExtensions({}, "DNS:" + kHost.toUtf8())},
+            {"cn-only-leaf", leafExtensions("serverAuth", {})},
+            {"other-name-leaf", leafExtensions("serverAuth", "DNS:other.test")},
+            {"wildcard-leaf", leafExtensions("serverAuth", "DNS:*." + kHost.toUtf8())},
+            {"ip-leaf", leafExtensions("serverAuth", "IP:127.0.0.1")}};
         write("ca.cnf", "[ca]\ndefault_ca = test\n"
                         "[test]\ndatabase = index.txt\nnew_certs_dir = .\nserial = serial\n"
                         "default_md = sha256\npolicy = any\nunique_subject = no\n"
@@ -42,6 +51,12 @@ public:
                      QString(ca) + "-ca.key", "-CAcreateserial", "-days", "30", "-extfile",
                      "leaf.ext", "-out", QString(ca) + "-leaf.pem"});
         }
+        for (const auto& [name, extensions] : variants) {
+            write(name + ".ext", extensions);
+            openssl({"x509", "-req", "-in", "leaf.csr", "-CA", "genuine-ca.pem", "-CAkey",
+                     "genuine-ca.key", "-CAcreateserial", "-days", "30", "-extfile", name + ".ext",
+                     "-out", name + ".pem"});
+        }
         openssl({"ca", "-batch", "-config", "ca.cnf", "-cert", "genuine-ca.pem", "-keyfile",
                  "genuine-ca.key", "-in", "leaf.csr", "-extfile", "leaf.ext", "-notext",
                  "-startdate", "20200101000000Z", "-enddate", "20210101000000Z", "-out",
@@ -55,6 +70,16 @@ public:
     }
 
 private:
+    static QByteArray leafExtensions(const QByteArray& purposes, const QByteArray& names) {
+        QByteArray extensions = "basicConstraints=CA:FALSE\n"
+                                "keyUsage=digitalSignature,keyEncipherment\n";
+        if (!purposes.isEmpty())
+            extensions += "extendedKeyUsage=" + purposes + "\n";
+        if (!names.isEmpty())
+            extensions += "subjectAltName=" + names + "\n";
+        return extensions;
+    }
+
     void write(const QString& name, const QByteArray& bytes) {
         QFile file(m_dir.filePath(name));
         file.open(QIODevice::WriteOnly);
@@ -102,6 +127,26 @@ private slots:
         QTest::newRow("wrong host")
             << QStringList{"genuine-leaf", "genuine-ca"} << QStringLiteral("other.test") << false;
         QTest::newRow("empty") << QStringList{} << kHost << false;
+        // As browsers judge a server: a leaf that states its purposes must name server
+        // authentication, and the host must be among its subject alternative names (its common
+        // name alone does not count).
+        QTest::newRow("client authentication only")
+            << QStringList{"client-leaf", "genuine-ca"} << kHost << false;
+        QTest::newRow("mail and code signing")
+            << QStringList{"mail-leaf", "genuine-ca"} << kHost << false;
+        QTest::newRow("client and server authentication")
+            << QStringList{"both-leaf", "genuine-ca"} << kHost << true;
+        QTest::newRow("no purposes stated")
+            << QStringList{"no-purpose-leaf", "genuine-ca"} << kHost << true;
+        QTest::newRow("host in the common name only")
+            << QStringList{"cn-only-leaf", "genuine-ca"} << kHost << false;
+        QTest::newRow("other alternative name")
+            << QStringList{"other-name-leaf", "genuine-ca"} << kHost << false;
+        QTest::newRow("wildcard name")
+            << QStringList{"wildcard-leaf"} << QStringLiteral("www.contract.test") << true;
+        QTest::newRow("wildcard name, one label only")
+            << QStringList{"wildcard-leaf"} << QStringLiteral("a.www.contract.test") << false;
+        QTest::newRow("address") << QStringList{"ip-leaf"} << QStringLiteral("127.0.0.1") << true;
     }
     void onlyAVerifiedChainIsTrusted() {
         QFETCH(QStringList, chain);
@@ -122,6 +167,44 @@ private slots:
         // Without the host's CA nothing of it is trusted.
         ServiceConfig::reset();
         QVERIFY(!EKycContractState::trustsChain(certificates, host));
+    }
+
+    // The token is one query value whatever it holds: percent-encoded in the address (a real
+    // token's characters stay as they are) and hidden whole on the console.
+    void tokenIsOneQueryValue_data() {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<bool>("unchanged");
+        QTest::newRow("real token") << "eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiIwOTEifQ.s1g-n_at~ure"
+                                    << true;
+        QTest::newRow("blank") << "abc123 def456" << false;
+        QTest::newRow("hash") << "abc123#def456" << false;
+        QTest::newRow("ampersand") << "abc123&jwt=def456" << false;
+        QTest::newRow("quote") << "abc123\"def456" << false;
+        QTest::newRow("percent and plus") << "abc123%20+def456" << false;
+        QTest::newRow("not ASCII") << "abc123ệdef456" << false;
+    }
+    void tokenIsOneQueryValue() {
+        QFETCH(QString, token);
+        QFETCH(bool, unchanged);
+        test::TestModule module;
+        ServiceConfig::reset();
+        AppData::instance().setValue("JWT", token);
+        EKycContractState contract;
+        const QString prefix = ServiceConfig::addresses().production + "contract?token=";
+        QVERIFY(contract.contractUrl().startsWith(prefix));
+        QCOMPARE(contract.contractUrl() == prefix + token, unchanged);
+        const QUrl address(contract.contractUrl(), QUrl::StrictMode);
+        QVERIFY(address.isValid());
+        const QUrlQuery query(address);
+        QCOMPARE(query.queryItems().size(), 1);
+        QCOMPARE(query.queryItemValue("token", QUrl::FullyDecoded), token);
+
+        contract.logBuild();
+        QCOMPARE(module.lines().size(), 1);
+        QVERIFY2(module.lines().first().endsWith("contract?token=***"),
+                 qPrintable(module.lines().first()));
+        for (const char* piece : {"abc123", "def456"})
+            QVERIFY(!module.lines().first().contains(piece));
     }
 };
 

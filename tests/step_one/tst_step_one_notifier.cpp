@@ -27,6 +27,13 @@ void typeNumbers(const QString& phone, const QString& pid) {
     stepOne()->setIdNumber(pid);
 }
 
+// An answer that hands out the token "eyJs3cr3t.t0ken", up to the token's last letter; and one
+// whose key "jwt" is written with escapes.
+const QByteArray kTokenAnswerHead =
+    "{\"status\":\"SUCCESS\",\"code\":\"LEAD-00\",\"message\":\"\",\"data\":{\"jwt\":\"eyJs3cr3t.t0ken";
+const QByteArray kEscapedKeyAnswer = "{\"status\":\"SUCCESS\",\"code\":\"LEAD-00\",\"message\":\"\","
+                                     "\"data\":{\"\\u006a\\u0077t\":\"eyJs3cr3t.t0ken\"}}";
+
 nlohmann::json bodyOf(const sim::ReceivedRequest& request) {
     return nlohmann::json::parse(request.body.toStdString());
 }
@@ -297,6 +304,38 @@ private slots:
             QCOMPARE(module.lines().last(), kGenericError);
         else
             QVERIFY(!module.lines().last().startsWith("API_"));
+    }
+
+    // The token never reaches the console: not through the text of a parser that stops inside
+    // it (that text quotes the last token it read), nor under a key written with escapes.
+    void tokenIsNeverPrinted_data() {
+        QTest::addColumn<QByteArray>("raw");
+        QTest::addColumn<bool>("readable");
+        const QByteArray head = kTokenAnswerHead;
+        QTest::newRow("control character") << head + "\x01\"}}" << false;
+        QTest::newRow("tab") << head + "\t\"}}" << false;
+        QTest::newRow("malformed escape") << head + "\\q\"}}" << false;
+        QTest::newRow("cut off") << head << false;
+        QTest::newRow("not UTF-8") << head + "\xc3\x28\"}}" << false;
+        QTest::newRow("key written with escapes") << kEscapedKeyAnswer << true;
+    }
+    void tokenIsNeverPrinted() {
+        QFETCH(QByteArray, raw);
+        QFETCH(bool, readable);
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.rawBody = raw;
+        reply.contentType = "application/json";
+        m_service.sim().script(kRegister, reply);
+        typeNumbers(kPhone, kPid);
+        finish(stepOne()->callStepOne(false));
+
+        const QString all = module.lines().join('\n');
+        QVERIFY2(!all.contains("s3cr3t"), qPrintable(all));
+        QCOMPARE(AppData::instance().getValue("JWT").has_value(), readable);
+        if (!readable)
+            QVERIFY2(module.lines().last().contains("at byte "), qPrintable(module.lines().last()));
+        QVERIFY(!stepOne()->isLoading());
     }
 
     // A submit made before the host's settings arrive waits for them, spinner on.

@@ -58,8 +58,14 @@ QByteArray ReceivedRequest::header(const QByteArray& name) const {
 ScriptedReply ScriptedReply::fromJson(const nlohmann::json& json) {
     ScriptedReply reply;
     reply.httpStatus = json.value("status", 200);
-    if (json.contains("fail"))
-        reply.failMessage = QString::fromStdString(json.at("fail").get<std::string>());
+    if (json.contains("fail")) {
+        QString message = QString::fromStdString(json.at("fail").get<std::string>());
+        // "failLength": the message repeated to that many characters (a hostile service's).
+        const qsizetype length = json.value("failLength", qsizetype(0));
+        if (length > message.size() && !message.isEmpty())
+            message = message.repeated(length / message.size() + 1).left(length);
+        reply.failMessage = message;
+    }
     if (json.contains("code"))
         reply.code = QString::fromStdString(json.at("code").get<std::string>());
     if (json.contains("body"))

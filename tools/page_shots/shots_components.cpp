@@ -59,6 +59,23 @@ EKYC_PAGE_SHOTS(components) {
             QStringLiteral("Số điện thoại đã được đăng ký tài khoản. Vui lòng liên hệ tổng đài "
                            "để được hỗ trợ hoặc dùng số điện thoại khác"));
     });
+    // A service's message of any length shows its start, inside the box on every phone.
+    for (const QSize screen : {QSize(320, 640), QSize(390, 844), QSize(430, 932)}) {
+        ekyc::shots::Shot shot{
+            QStringLiteral("EKycToast/service-text-%1").arg(screen.width()),
+            gallery("ButtonsGallery"),
+            {},
+            [](ShotContext& context) {
+                hostSettings(context);
+                ekyc::ToastHelper::showError(
+                    QStringLiteral("Số điện thoại không hợp lệ, vui lòng kiểm tra lại. ")
+                        .repeated(20000));
+            },
+            {},
+            ekyc::NavigatorEntry::Page};
+        shot.screen = screen;
+        shots.add(std::move(shot));
+    }
     // Every component by its own name too.
     const std::pair<const char*, const char*> galleries[] = {
         {"EKycButtonActionNoBg", "ButtonsGallery"},

@@ -2,9 +2,11 @@
 
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc_otp/ekyc_otp_page_state.h"
+#include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "step_one/ekyc_step_one_notifier.h"
+#include "step_one/notice_dialog.h"
 
 namespace {
 
@@ -29,6 +31,27 @@ EKYC_PAGE_SHOTS(ekyc_otp) {
     });
     shots.add("EKycOtp/existing-customer", "", {},
               [](ShotContext& c) { openOtpPage(c, "LEAD-09"); });
+    // The dialog of a lead that must register elsewhere, with the service's message at the
+    // longest a dialog shows it, on the narrowest and the widest phones.
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot shot{
+            QStringLiteral("EKycOtp/long-service-message-%1").arg(screen.width()),
+            "",
+            {},
+            [](ShotContext& c) {
+                openOtpPage(c, "LEAD-05");
+                ekyc::NoticeDialog::open(
+                    c.navigator(), QStringLiteral("alert_dialog_lead_05"),
+                    {ekyc::shownServiceText(
+                        QStringLiteral("Quý khách vui lòng đăng ký tại quầy giao dịch gần nhất. ")
+                            .repeated(1000))},
+                    {ekyc::EKycOTPNotifier::kDialogButton});
+            },
+            {},
+            ekyc::NavigatorEntry::Page};
+        shot.screen = screen;
+        shots.add(std::move(shot));
+    }
     // The six digits typed, then the service's refusal: the boxes are emptied as the answer
     // arrives, the button is disabled and the first box has the focus again.
     shots.add(

@@ -56,6 +56,23 @@ const char* describe(const Json& value) {
     return "an unknown value";
 }
 
+// What the parser found wrong and where, without the input it quotes: its message ends with
+// the last token it read, and that token may be a secret (a token holding a raw control
+// character stops the parser inside it).
+std::string parseFailure(const Json::exception& error) {
+    const auto* parse = dynamic_cast<const Json::parse_error*>(&error);
+    if (!parse)
+        return "answer is not JSON (error " + std::to_string(error.id) + ")";
+    std::string kind = parse->what();
+    // "[json.exception.parse_error.101] parse error at line 1, column 9: syntax error while
+    // parsing value - invalid string: …; last read: '…'; expected …"
+    if (const auto at = kind.find(": syntax error"); at != std::string::npos)
+        kind.erase(0, at + 2);
+    if (const auto quoted = kind.find("; last read:"); quoted != std::string::npos)
+        kind.erase(quoted);
+    return "answer is not JSON at byte " + std::to_string(parse->byte) + ": " + kind;
+}
+
 } // namespace
 
 DecodeError::DecodeError(const std::string& reason)
@@ -84,7 +101,7 @@ Json parseJsonObject(QByteArrayView body) {
         // The parser also rejects bytes that are not UTF-8.
         value = Json::parse(body.begin(), body.end());
     } catch (const Json::exception& error) {
-        throw DecodeError(std::string("answer is not JSON: ") + error.what());
+        throw DecodeError(parseFailure(error));
     }
     if (!value.is_object())
         throw DecodeError(std::string("answer is ") + describe(value) + ", not an object");
