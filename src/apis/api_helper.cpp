@@ -15,8 +15,11 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSet>
 
 #include <qcoro/qcoronetworkreply.h>
+
+#include <utility>
 
 namespace ekyc {
 
@@ -28,20 +31,32 @@ const QString kVideoPath = QStringLiteral("user-api/lead-auth/private/api/pid/li
 
 enum class Log { Answer, RequestOnly };
 
+// The HTTP clients of the calls in flight, which ApiHelper::abortAll ends.
+QSet<QNetworkAccessManager*>& clientsInFlight() {
+    static QSet<QNetworkAccessManager*> clients;
+    return clients;
+}
+
 // One HTTP client per request, closed when the request is done. The coroutine resumes from
 // inside the reply's finished signal, so the client (and with it the reply) is deleted later,
-// not while that signal is still being delivered.
+// not while that signal is still being delivered. A client that abortAll has deleted already
+// is left alone.
 class Client {
 public:
-    Client() = default;
+    Client() { clientsInFlight().insert(m_manager); }
     Client(const Client&) = delete;
     Client& operator=(const Client&) = delete;
-    ~Client() { m_manager->deleteLater(); }
+    ~Client() {
+        if (!m_manager)
+            return;
+        clientsInFlight().remove(m_manager);
+        m_manager->deleteLater();
+    }
     QNetworkAccessManager* operator->() const { return m_manager; }
     QNetworkAccessManager* get() const { return m_manager; }
 
 private:
-    QNetworkAccessManager* m_manager = new QNetworkAccessManager;
+    QPointer<QNetworkAccessManager> m_manager = new QNetworkAccessManager;
 };
 
 // A header value may come from the host's settings or the service (the token): a CR or LF in
@@ -255,6 +270,30 @@ QByteArray HttpAnswer::header(const QByteArray& name) const {
             return value;
     }
     return {};
+}
+
+void ApiHelper::abortAll() {
+    QList<QPointer<QNetworkAccessManager>> clients;
+    for (QNetworkAccessManager* client : std::exchange(clientsInFlight(), {}))
+        clients.append(client);
+    // Each aborted reply finishes at once and its call fails, inside abort().
+    for (const auto& client : std::as_const(clients)) {
+        if (!client)
+            continue;
+        const auto replies = client->findChildren<QNetworkReply*>();
+        for (const QPointer<QNetworkReply> reply : replies) {
+            if (reply && reply->isRunning())
+                reply->abort();
+        }
+    }
+    // No event loop may be left to run the clients' deleteLater: the module or its host is
+    // ending. Deleted now, each stops its network thread here, not during static destruction.
+    for (const auto& client : std::as_const(clients))
+        delete client.data();
+}
+
+int ApiHelper::callsInFlight() {
+    return int(clientsInFlight().size());
 }
 
 QString ApiHelper::genericErrorText() {

@@ -61,6 +61,13 @@ public:
     // One part "file" named "liveness.mp4", of the media type "file/mp4".
     QCoro::Task<HttpAnswer> uploadVideo(const QString& filePath) const;
 
+    // Ends every call in flight, for a module that closes or a host that ends: each fails with
+    // a TransportError (operation cancelled) and its HTTP client is deleted at once, so that no
+    // network thread of the module outlives it.
+    static void abortAll();
+    // How many calls are in flight.
+    static int callsInFlight();
+
 private:
     HeaderList headers(const QString& contentType) const;
 };

@@ -20,6 +20,10 @@ namespace ekyc {
 namespace {
 
 const QString kSuccess = QStringLiteral("SUCCESS");
+// An answer to a code confirmed on an OTP page that the customer has left since (its "Quay
+// lại", the platform's back action) concerns nothing on screen: it counts no wrong code and
+// opens nothing.
+const QString kConfirmCall = QStringLiteral("confirmOTP");
 
 Navigator* stack() {
     return AppConfig::instance().getBuildContext().navigator;
@@ -128,6 +132,10 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP(QPointer<NavigatorEntry> otpPag
             lead->partnerCode());
         if (!self)
             co_return;
+        if (!SendingPage(otpPage).stillOnTop(kConfirmCall)) {
+            setIsLoading(false);
+            co_return;
+        }
         clearOtp();
         if (answer.status == kSuccess) {
             if (answer.code == QStringLiteral("LEAD-04")) {
@@ -165,6 +173,10 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP(QPointer<NavigatorEntry> otpPa
             co_await StepFourApi().stepFourConfirmOtp(stepOne()->sessionToConfirmed(), code);
         if (!self)
             co_return;
+        if (!SendingPage(otpPage).stillOnTop(kConfirmCall)) {
+            setIsLoading(false);
+            co_return;
+        }
         // The code stays in the boxes: a rejected code can be sent again as it stands.
         if (answer.status == kSuccess) {
             EventHelper::registerEventOnly(QStringLiteral("REGISTER_eKYC_CONFIRM_OTP"));

@@ -17,10 +17,11 @@ namespace {
 
 const QString kMask = QStringLiteral("***");
 
-// The keys whose values are secrets: the access token, OTP codes and sessions, the answer to
-// the card's security question and the authorisation header.
-constexpr std::array<QStringView, 5> kSecretKeys{u"jwt", u"otp", u"sessionToConfirmed",
-                                                 u"answerQuestion", u"Authorization"};
+// The keys whose values are secrets: the access token, OTP codes and sessions (the pending
+// OTP's and the one the card front and the final confirmation hand back), the answer to the
+// card's security question and the authorisation header.
+constexpr std::array<QStringView, 6> kSecretKeys{
+    u"jwt", u"otp", u"sessionToConfirmed", u"sessionId", u"answerQuestion", u"Authorization"};
 // Query parameters that carry the token (the contract page's address).
 constexpr std::array<QStringView, 2> kSecretParameters{u"token", u"jwt"};
 

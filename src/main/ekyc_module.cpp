@@ -1,5 +1,6 @@
 #include "main/ekyc_module.h"
 
+#include "apis/api_helper.h"
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "helpers/console.h"
@@ -9,6 +10,7 @@
 #include "main/state_objects.h"
 #include "platform/platform_info.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace ekyc {
@@ -32,6 +34,14 @@ QCoro::Task<> EKycModule::start() {
 
     // Pictures and recordings of an earlier run (one cut off by a crash or a kill) go first.
     TemporaryFiles::clear();
+    // A host that ends without closing the module may leave calls in flight: they end before
+    // the application object goes, while Qt's network classes still work, not with the
+    // module's static objects.
+    static const bool callsEndWithTheApplication = [] {
+        qAddPostRoutine(&ApiHelper::abortAll);
+        return true;
+    }();
+    Q_UNUSED(callsEndWithTheApplication);
     declareStateObjects(AppScope::instance());
 
     m_navigator.popUntilFirst();
@@ -42,6 +52,8 @@ QCoro::Task<> EKycModule::start() {
 }
 
 void EKycModule::closeView() {
+    // Nothing the module asked the service for may still arrive once its view is closed.
+    ApiHelper::abortAll();
     TemporaryFiles::clear();
     emit closeRequested();
 }

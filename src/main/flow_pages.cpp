@@ -1,5 +1,7 @@
 #include "main/flow_pages.h"
 
+#include "helpers/app_config.h"
+#include "helpers/console.h"
 #include "step_four/ekyc_step_four_point_one_store.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
 #include "step_three/ekyc_step_three_state.h"
@@ -66,6 +68,26 @@ QVariantMap flowPageArguments(const NavigatorEntry* entry) {
     if (entry->component() == Navigator::qmlUrl(kPlaceholder) && entry->state())
         return entry->state()->property(kHeldArguments).toMap();
     return entry->properties();
+}
+
+SendingPage SendingPage::top() {
+    const Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
+    return SendingPage(navigator ? navigator->topPage() : nullptr);
+}
+
+SendingPage::SendingPage(NavigatorEntry* page)
+    : m_page(page)
+    , m_sentFromAPage(page != nullptr) {}
+
+bool SendingPage::stillOnTop(const QString& call) const {
+    const Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
+    const NavigatorEntry* top = navigator ? navigator->topPage() : nullptr;
+    // A page that has gone leaves a null pointer behind, which must not pass for "no page".
+    if (m_sentFromAPage ? (m_page && top == m_page) : top == nullptr)
+        return true;
+    Console::print(QStringLiteral("Answer of %1 dropped: the page that sent it is no longer on top")
+                       .arg(call));
+    return false;
 }
 
 NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariantMap& arguments,

@@ -2,6 +2,7 @@
 
 #include "platform/navigator.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -32,5 +33,24 @@ NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariant
 
 // The arguments a page of the flow was opened with (a placeholder holds them for its page).
 QVariantMap flowPageArguments(const NavigatorEntry* entry);
+
+// The page a call was sent from, for a call that opens a page when it answers. The customer may
+// leave that page while the call runs (its back arrow, the platform's back action, a page
+// opened over it); the answer must then take them nowhere, so it acts only while the page that
+// sent it is still the top page.
+class SendingPage {
+public:
+    // The top page now: the page whose control the customer has just used.
+    static SendingPage top();
+    explicit SendingPage(NavigatorEntry* page);
+
+    // Whether the page that sent the call is still the top page. When it is not, one console
+    // line says that the answer of `call` is dropped.
+    bool stillOnTop(const QString& call) const;
+
+private:
+    QPointer<NavigatorEntry> m_page;
+    bool m_sentFromAPage;
+};
 
 } // namespace ekyc

@@ -250,12 +250,16 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
 
     setIsLoading(true);
     QPointer<EKycStepFourNotifier> self = this;
+    const SendingPage sender = SendingPage::top();
     const StepFourApi api;
     try {
         const BaseResponseModel answer = co_await api.submitFourPointOne(copy);
         if (!self)
             co_return;
-        if (answer.status == QLatin1String("SUCCESS")) {
+        // The customer may have gone back to the face page meanwhile: step 4.2 opens only over
+        // the page that asked for it.
+        if (answer.status == QLatin1String("SUCCESS") &&
+            sender.stillOnTop(QStringLiteral("additional/information"))) {
             EventHelper::registerEvent(
                 QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
                 m_fourPointOneRequestModel.gender == QLatin1String("0") ? QStringLiteral("Male")

@@ -6,6 +6,7 @@
 #include "helpers/event_helper.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
+#include "main/flow_pages.h"
 #include "platform/navigator.h"
 #include "step_four/ekyc_step_four_confirm_state.h"
 #include "step_four/ekyc_step_four_notifier.h"
@@ -435,13 +436,15 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwo() {
                                QStringLiteral("IDC_issue"), answer);
 
     QPointer<EKycStepFourNotifier> self = this;
+    const SendingPage sender = SendingPage::top();
     setIsLoading(true);
     try {
         QCoro::Task<BaseResponseModel> call = StepFourApi().submitFourPointTwo(std::move(sent));
         const BaseResponseModel result = co_await std::move(call);
         if (!self)
             co_return;
-        if (result.status == kSuccess)
+        // Not over step 4.1 when the customer has gone back to it meanwhile.
+        if (result.status == kSuccess && sender.stillOnTop(QStringLiteral("stepFourSubmit")))
             if (Navigator* navigator = stack())
                 EKycStepFourConfirmState::open(*navigator);
     } catch (const ServiceCallError&) {
@@ -464,13 +467,15 @@ QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStep() {
     m_isRegisteringOtp = true;
     notify();
     QPointer<EKycStepFourNotifier> self = this;
+    const SendingPage sender = SendingPage::top();
     try {
         QCoro::Task<StepOneResponseModel> call = StepFourApi().registerOTPFinalStep();
         const StepOneResponseModel answer = co_await std::move(call);
         if (!self)
             co_return;
         m_isRegisteringOtp = false;
-        if (answer.status == kSuccess) {
+        // Only over the confirmation page: the customer may have left it meanwhile.
+        if (answer.status == kSuccess && sender.stillOnTop(QStringLiteral("registerOTP"))) {
             AppScope::instance().get<EKycStepOneNotifier>()->setSessionToConfirmed(
                 answer.data.sessionToConfirmed);
             if (Navigator* navigator = stack())

@@ -24,6 +24,10 @@ const QString kSuccess = QStringLiteral("SUCCESS");
 const QString kNumberInput = QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT");
 const QString kNumberInputInsAdj = QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ");
 const QString kChooseAccount = QStringLiteral("REGISTER_ESODEP_CHOOSE_ACCOUNT");
+// The choice of a number (the phone number's too) opens the next step when it is accepted, but
+// only while the step-two page that made it is on top: the customer may have gone back to step
+// one meanwhile.
+const QString kSelectCall = QStringLiteral("select/special-account");
 
 void sendNumberInputEvents(const QString& accountType, const QString& insAdjAccountType,
                            const QString& accountLength) {
@@ -152,6 +156,7 @@ void EKycStepTwoNotifier::onTailNumberChanged(const QString& text) {
 
 QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
     QPointer<EKycStepTwoNotifier> self(this);
+    const SendingPage sender = SendingPage::top();
     std::exception_ptr failure;
     setIsLoading(true);
     m_accountList.clear();
@@ -163,7 +168,7 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
             const auto answer = co_await StepTwoApi().selectSpecialAccount(phone, true);
             if (!self)
                 co_return;
-            if (answer.status == kSuccess) {
+            if (answer.status == kSuccess && sender.stillOnTop(kSelectCall)) {
                 sendNumberInputEvents(QStringLiteral("lucky_account"),
                                       QStringLiteral("Phonenumber"), QStringLiteral("10"));
                 navigateStep();
@@ -220,6 +225,7 @@ void EKycStepTwoNotifier::takeSearchAnswer(const SearchSpecialAccountResponseMod
 
 QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel item) {
     QPointer<EKycStepTwoNotifier> self(this);
+    const SendingPage sender = SendingPage::top();
     setSelectingAccountNumber(item.accountNumber);
     const bool isPhone = m_specialNumberType == QLatin1String(kPhoneNumberType);
     try {
@@ -227,7 +233,7 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel ite
         if (!self)
             co_return;
         setSelectingAccountNumber(QString());
-        if (answer.status == kSuccess) {
+        if (answer.status == kSuccess && sender.stillOnTop(kSelectCall)) {
             EventHelper::registerEvent(kChooseAccount, QStringLiteral("luckyaccount_paid"),
                                        isFreeOfCharge(item.fee) ? QStringLiteral("no")
                                                                 : QStringLiteral("yes"));
@@ -243,13 +249,15 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel ite
 
 QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccount() {
     QPointer<EKycStepTwoNotifier> self(this);
+    const SendingPage sender = SendingPage::top();
     setIsLoadingUnselectedAccount(true);
     try {
         const auto answer = co_await StepTwoApi().uselectedSpecialAccount();
         if (!self)
             co_return;
         setIsLoadingUnselectedAccount(false);
-        if (answer.status == kSuccess) {
+        if (answer.status == kSuccess &&
+            sender.stillOnTop(QStringLiteral("un-selected/special-account"))) {
             sendNumberInputEvents(QStringLiteral("normal_account"),
                                   QStringLiteral("normal_account"), QString());
             navigateStep();

@@ -666,6 +666,35 @@ private slots:
         QVERIFY(toasts.first().first.endsWith(u'…'));
         QVERIFY(toasts.first().first.size() < 1000);
     }
+
+    // The module closes, or its host ends, while the service holds its calls: every call fails
+    // at once as cancelled and no HTTP client is left behind, without an event loop to run.
+    void abortAllEndsEveryCallInFlight() {
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.hold = true;
+        m_service.sim().script(kRegister, reply);
+        m_service.sim().script(kProvinces, reply);
+        QSignalSpy received(&m_service.sim(), &sim::OnboardingSimulator::requestReceived);
+        test::TaskRun<HttpAnswer> post(ApiHelper().post(kRegister, kRegisterBody));
+        test::TaskRun<HttpAnswer> get(ApiHelper().get(kProvinces));
+        QTRY_COMPARE(received.size(), 2);
+        QCOMPARE(ApiHelper::callsInFlight(), 2);
+
+        ApiHelper::abortAll();
+        QCOMPARE(ApiHelper::callsInFlight(), 0);
+        for (auto* call : {&post, &get}) {
+            QVERIFY(call->done());
+            try {
+                call->result();
+                QFAIL("the call was not aborted");
+            } catch (const TransportError& error) {
+                QCOMPARE(error.code(), QNetworkReply::OperationCanceledError);
+            }
+        }
+        QVERIFY(module.toasts().isEmpty());
+        m_service.sim().releaseHeld();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestApiHelper)

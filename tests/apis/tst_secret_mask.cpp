@@ -43,7 +43,13 @@ void TestSecretMask::masksSecretsKeepsTheRest_data() {
         << R"({"answerQuestion":"***","secretQuestion":"SQM"})";
     QTest::newRow("escaped inside a JSON string")
         << R"({"data":"{\"sessionId\":\"1\",\"jwt\":\"abc.def\",\"fee\":\"0\"}"})"
-        << R"({"data":"{\"sessionId\":\"1\",\"jwt\":\"***\",\"fee\":\"0\"}"})";
+        << R"({"data":"{\"sessionId\":\"***\",\"jwt\":\"***\",\"fee\":\"0\"}"})";
+    QTest::newRow("session of the final OTP confirmation")
+        << R"(API_RESPONSE: {"status":"SUCCESS","data":{"accountNumber":"0912","sessionId":"f-93a1"}})"
+        << R"(API_RESPONSE: {"status":"SUCCESS","data":{"accountNumber":"0912","sessionId":"***"}})";
+    QTest::newRow("session of the card front")
+        << R"(API_RESPONSE: {"data":{"name":"NGUYEN VAN AN","sessionId":"c-77","pid":"0791"}})"
+        << R"(API_RESPONSE: {"data":{"name":"NGUYEN VAN AN","sessionId":"***","pid":"0791"}})";
     QTest::newRow("authorization header")
         << R"(headers: {"Authorization": "Bearer abc.def"}, Authorization: Bearer abc.def)"
         << R"(headers: {"Authorization": "***"}, Authorization: Bearer ***)";

@@ -412,6 +412,52 @@ private slots:
         QCOMPARE(otpState()->otp(), QString());
     }
 
+    // The customer leaves the OTP page (the platform's back action) while the code is being
+    // confirmed: the late answer opens nothing, whatever it holds, and the spinner ends.
+    void confirmationAnsweredAfterThePageWasLeft_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("step one") << QString(EKycOTPNotifier::kStepOneMode);
+        QTest::newRow("step four") << QString(EKycOTPNotifier::kStepFourMode);
+    }
+    void confirmationAnsweredAfterThePageWasLeft() {
+        QFETCH(QString, mode);
+        test::TestModule module;
+        NavigatorEntry* below = module.navigator().push(NavigatorEntry::Page, "home");
+        const bool stepFour = mode == EKycOTPNotifier::kStepFourMode;
+        NavigatorEntry* page = nullptr;
+        if (stepFour) {
+            AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+            const StepOneResponseModel final = await(StepFourApi().registerOTPFinalStep());
+            stepOne()->setSessionToConfirmed(final.data.sessionToConfirmed);
+            page = EKycOtpPageState::open(module.navigator(), mode, "LEAD-01");
+        } else {
+            page = registerLead(module);
+        }
+        QVERIFY(page);
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(stepFour ? kFinalConfirm : kConfirm, held);
+        typeCode(page, kRightCode);
+        QCoro::Task<> confirming =
+            stepFour ? otpState()->stepFourConfirmOTP(page) : otpState()->stepOneConfirmOTP(page);
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QVERIFY(otpState()->isLoading());
+        QVERIFY(module.navigator().back());
+        const int left = module.navigator().count();
+        module.clearLines();
+
+        m_service.sim().releaseHeld();
+        finish(std::move(confirming));
+        QCOMPARE(module.navigator().count(), left);
+        QCOMPARE(module.navigator().topPage(), below);
+        QVERIFY(module.entriesOf(flowPageUrl(FlowPage::StepTwo)).isEmpty());
+        QVERIFY(module.entriesOf(flowPageUrl(FlowPage::Success)).isEmpty());
+        QVERIFY(!otpState()->isLoading());
+        QVERIFY(!eventsSent(module).contains("REGISTER_eKYC_OTP"));
+        QVERIFY(!eventsSent(module).contains("REGISTER_eKYC_CONFIRM_OTP"));
+        QCOMPARE(module.lines().filter("dropped").size(), 1);
+    }
+
     // A call that fails with an error keeps the code, counts nothing and lowers the flag.
     void failedCallsKeepTheCode_data() {
         QTest::addColumn<QString>("mode");

@@ -188,6 +188,35 @@ private slots:
                  "{\"accountNumber\":\"0912345678\",\"isPhone\":true}");
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
+
+    // The customer leaves step two (the platform's back action) while the choice is on its
+    // way: the accepted choice opens no step three over the page they went back to, and the
+    // button's spinner ends.
+    void choiceAnsweredAfterThePageWasLeft_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("the phone number") << "mainButton"
+                                          << "select/special-account";
+        QTest::newRow("no special number") << "declineLink"
+                                           << "un-selected/special-account";
+    }
+    void choiceAnsweredAfterThePageWasLeft() {
+        QFETCH(QString, control);
+        QFETCH(QString, path);
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script("user-api/lead-auth/private/api/" + path, held);
+        tap(item(control));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        NavigatorEntry* stepTwo = scene().navigator().top();
+        QVERIFY(scene().navigator().back());
+        QVERIFY(!scene().navigator().contains(stepTwo));
+        const QList<NavigatorEntry*> left = scene().navigator().entries();
+
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(!notifier()->isLoading() && !notifier()->isLoadingUnselectedAccount());
+        QCOMPARE(scene().navigator().entries(), left);
+    }
 };
 
 QTEST_MAIN(TestStepTwoPage)

@@ -5,6 +5,7 @@
 #include "demo_host.h"
 #include "walkthrough.h"
 
+#include "apis/api_helper.h"
 #include "apis/service_config.h"
 #include "components/ekyc_fonts.h"
 #include "helpers/console.h"
@@ -337,6 +338,8 @@ int main(int argc, char* argv[]) {
     if (parser.isSet(exitOption))
         QTimer::singleShot(parser.value(exitOption).toInt(), &app, &QGuiApplication::quit);
     const int code = app.exec();
+    // Calls still in flight end first, while everything their callers touch is still there.
+    ekyc::ApiHelper::abortAll();
     // The pages go before the seams they use (cameras, timers, host).
     view.setSource({});
     ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
