@@ -2,13 +2,13 @@ import QtQuick
 import EKyc
 
 // A titled text field. It takes initialText and errorText when it is set up (and again when
-// the caller changes errorText, or key while the field has no focus); from the first keystroke
-// on its error is hidden.
+// the caller changes errorText, or key unless the customer is typing in it); from the first
+// keystroke on its error is hidden.
 // Reports every change through callback(text) and every focus loss through editTextLostFocus.
 Item {
     id: root
     // Changing the key sets the field up again, as a new field: text from initialText,
-    // error from errorText; a field being typed in keeps its text and focus.
+    // error from errorText; a field being typed in keeps its text, and any field its focus.
     property var key
     property string initialText: ""
     property string title: ""
@@ -21,22 +21,27 @@ Item {
     readonly property alias inputItem: input
     // The error the field shows: errorText until the user types.
     property string shownError: ""
+    // The customer typed since the field last took its text from the caller.
+    property bool edited: false
 
     signal callback(string text)
     signal editTextLostFocus()
 
     function setUp() {
-        // The customer is typing here: a rebuild of the caller neither takes the focus (the next
-        // keystrokes would go nowhere, and the focus loss would run the caller's check, which
-        // rebuilds the caller again) nor puts back an older text. The caller's state may have
-        // been replaced meanwhile (a load that arrived), so it is handed what the field shows.
-        if (input.activeFocus) {
+        // A rebuild of the caller never takes the focus: the next keystrokes would go nowhere,
+        // and the focus loss would run the caller's check, which rebuilds the caller again.
+        // What the customer typed is not put back to an older text either; the caller's state
+        // may have been replaced meanwhile (a load that arrived), so it is handed what the
+        // field shows. A field the customer only focused shows the caller's text.
+        if (input.activeFocus && edited) {
             if (input.text !== initialText)
                 root.callback(input.text)
             return
         }
-        input.text = initialText
+        if (input.text !== initialText)
+            input.text = initialText
         shownError = errorText
+        edited = false
     }
 
     implicitWidth: 200
@@ -74,6 +79,7 @@ Item {
             currentTextInputType: root.currentTextInputType
             showError: root.shownError.length > 0
             onTextEdited: {
+                root.edited = true
                 root.shownError = ""
                 root.callback(text)
             }

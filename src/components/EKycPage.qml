@@ -2,8 +2,8 @@ import QtQuick
 import EKyc
 
 // The frame of every full page: white, inside the device's safe area, not resized when the
-// on-screen keyboard opens (the keyboard covers the page's lower part), and a tap outside the
-// focused field takes the focus away (closing the keyboard). Pages put their content inside:
+// on-screen keyboard opens (the keyboard covers the page's lower part), and a tap that no field
+// or button takes removes the focus (closing the keyboard). Pages put their content inside:
 //     EKycPage { Flickable { anchors.fill: parent ... } }
 // The navigator sets entry and pageState on the page it draws.
 Rectangle {
@@ -34,9 +34,11 @@ Rectangle {
         anchors.rightMargin: EKycShell.platform.rightInset
     }
 
-    // Sees every press first and lets it through: a press outside the focused field removes
-    // the focus; the press then goes on to whatever lies under it (a field takes the focus).
+    // Sees every press first and lets it through: a press that nothing under it takes (empty
+    // space, a text) removes the focus; a button keeps it, so the customer taps "Tiếp tục"
+    // with the keyboard still open, and a field takes it over.
     MouseArea {
+        id: focusDismiss
         objectName: "focusDismiss"
         anchors.fill: parent
         z: 1000000
@@ -45,8 +47,7 @@ Rectangle {
             const focused = page.Window.activeFocusItem
             if (!focused || focused === page || !page.isDescendant(focused))
                 return
-            const local = focused.mapFromItem(page, mouse.x, mouse.y)
-            if (!focused.contains(local))
+            if (!ComponentRules.takesTap(page, Qt.point(mouse.x, mouse.y), focusDismiss))
                 page.clearFocus()
         }
     }

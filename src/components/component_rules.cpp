@@ -3,6 +3,7 @@
 #include "components/amount_format.h"
 #include "components/ekyc_fonts.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ekyc {
@@ -48,6 +49,44 @@ int dashCount(double width) {
 
 } // namespace component_rules
 
+namespace {
+
+bool actsOnPress(QQuickItem* item, QPointF point) {
+    if (item->inherits("QQuickFlickable"))
+        return false;
+    // A text takes presses for its links only.
+    if (item->inherits("QQuickText")) {
+        QString link;
+        QMetaObject::invokeMethod(item, "linkAt", Q_RETURN_ARG(QString, link),
+                                  Q_ARG(qreal, point.x()), Q_ARG(qreal, point.y()));
+        return !link.isEmpty();
+    }
+    if (item->acceptedMouseButtons() & Qt::LeftButton)
+        return true;
+    const QObjectList& attached = item->children();
+    return std::any_of(attached.begin(), attached.end(), [](const QObject* child) {
+        return child->inherits("QQuickPointerHandler") && child->property("enabled").toBool();
+    });
+}
+
+// Offers the press to the items under it as the window would: the top-most first.
+bool pressTaken(QQuickItem* item, QPointF point, const QQuickItem* ignored) {
+    if (item == ignored || !item->isVisible() || !item->isEnabled())
+        return false;
+    const bool inside = item->contains(point);
+    if (item->clip() && !inside)
+        return false;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (pressTaken(*it, item->mapToItem(*it, point), ignored))
+            return true;
+    return inside && actsOnPress(item, point);
+}
+
+} // namespace
+
 ComponentRules::ComponentRules(QObject* parent)
     : QObject(parent) {
     // Every text of the module names one of the families, and every text reaches them
@@ -71,6 +110,10 @@ QString ComponentRules::formatAmount(const QString& amount, const QString& curre
 
 QString ComponentRules::formatListPrice(const QString& amount, const QString& currency) const {
     return ekyc::formatListPrice(amount, currency);
+}
+
+bool ComponentRules::takesTap(QQuickItem* root, QPointF point, QQuickItem* ignored) const {
+    return root && pressTaken(root, point, ignored);
 }
 
 } // namespace ekyc

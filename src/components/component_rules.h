@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPointF>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QString>
 
 #include <optional>
@@ -56,6 +58,10 @@ public:
     Q_INVOKABLE int dashCount(double width) const { return component_rules::dashCount(width); }
     Q_INVOKABLE QString formatAmount(const QString& amount, const QString& currency) const;
     Q_INVOKABLE QString formatListPrice(const QString& amount, const QString& currency) const;
+    // Whether a press at `point` (in root's coordinates) goes to something under root that acts
+    // on it: a field, a button, a tap area, a link. `ignored` (the page's own watcher) and the
+    // scroll views, which only drag, do not count.
+    Q_INVOKABLE bool takesTap(QQuickItem* root, QPointF point, QQuickItem* ignored) const;
 };
 
 } // namespace ekyc

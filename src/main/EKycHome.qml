@@ -9,6 +9,7 @@ Item {
     Component.onCompleted: EKycShell.storeHomeContext()
 
     Loader {
+        visible: item !== null
         anchors.fill: parent
         source: EKycShell.homePageUrl
     }

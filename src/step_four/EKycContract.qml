@@ -27,6 +27,7 @@ EKycPage {
             border.width: 1
             border.color: "#ffd0d0d0"
             Loader {
+                visible: item !== null
                 anchors.fill: parent
                 anchors.margins: 16
                 active: page.pageState && page.pageState.isLoaded

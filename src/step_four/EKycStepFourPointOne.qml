@@ -95,8 +95,11 @@ EKycPage {
                 Item { width: 1; height: 16 }
                 EKycMediumText { text: "1. Địa chỉ thường trú"; fontWeight: Font.Bold }
                 Item { width: 1; height: 16 }
+                // Loaders are hidden while empty: an emptied loader keeps the height of what
+                // it held.
                 Loader {
                     objectName: "permanentAddress"
+                    visible: item !== null
                     width: parent.width
                     sourceComponent: page.store && page.store.ready ? permanentPicker
                                                                     : loadingPicker
@@ -106,8 +109,10 @@ EKycPage {
                 Item { width: 1; height: 16 }
                 Item {
                     width: parent.width
-                    height: 20
+                    // On a narrow phone the label wraps under itself.
+                    height: Math.max(20, useCurrentRow.implicitHeight)
                     Row {
+                        id: useCurrentRow
                         anchors.verticalCenter: parent.verticalCenter
                         spacing: 8
                         Image {
@@ -120,6 +125,8 @@ EKycPage {
                                                 : "assets/images/ic_checkbox_unchecked.png")
                         }
                         EKycMediumText {
+                            width: Math.min(implicitWidth, rows.width - 20)
+                            wrapMode: Text.Wrap
                             text: "Sử dụng địa chỉ thường trú làm địa chỉ hiện tại"
                         }
                     }
@@ -132,6 +139,7 @@ EKycPage {
                 Item { width: 1; height: 16 }
                 Loader {
                     objectName: "currentAddress"
+                    visible: item !== null
                     width: parent.width
                     active: page.store && !page.store.usePermanentAddress
                     sourceComponent: currentPicker

@@ -18,9 +18,11 @@ EKycPage {
         target: page.notifier
         function onChanged() { page.generation++ }
     }
+    // A value of the request: empty while the lead is not loaded, unless the customer set it.
     function request(field) {
         page.generation
-        return page.ready ? (page.notifier.fourPointTwoValue(field) || "") : ""
+        return page.ready || page.notifier.isChosenFourPointTwo(field)
+                ? (page.notifier.fourPointTwoValue(field) || "") : ""
     }
 
     component Gap: Item { property real size: 16; width: 1; height: size }

@@ -70,16 +70,19 @@ void EKycStepFourNotifier::setIsLoading(bool value) {
 
 void EKycStepFourNotifier::setReceiveCardAt(int value) {
     m_receiveCardAt = value;
+    m_chosen42.insert(QStringLiteral("receiveCardAt"));
     notify();
 }
 
 void EKycStepFourNotifier::setOpenPrimeCard(int value) {
     m_openPrimeCard = value;
+    m_chosen42.insert(QStringLiteral("openPrimeCard"));
     notify();
 }
 
 void EKycStepFourNotifier::setOpenVirtualCard(int value) {
     m_openVirtualCard = value;
+    m_chosen42.insert(QStringLiteral("openVirtualCard"));
     notify();
 }
 
@@ -126,6 +129,7 @@ void EKycStepFourNotifier::setShouldEnableUserNameRegisterQel(bool value) {
 void EKycStepFourNotifier::setDaoNumber(const QString& value) {
     // Typing in the referral field redraws nothing; the debounced lookup notifies.
     m_daoNumber = value;
+    m_chosen42.insert(QStringLiteral("daoNumber"));
 }
 
 void EKycStepFourNotifier::setFourPointOneFailure(const QString& text) {
@@ -135,11 +139,27 @@ void EKycStepFourNotifier::setFourPointOneFailure(const QString& text) {
 
 // ---- Step 4.1 -------------------------------------------------------------------------------
 
+void EKycStepFourNotifier::openFourPointOne() {
+    m_chosen41.clear();
+    loadLeadInfo41();
+}
+
+void EKycStepFourNotifier::chooseFourPointOne(std::initializer_list<const char*> fields) {
+    for (const char* field : fields)
+        m_chosen41.insert(QLatin1String(field));
+}
+
 void EKycStepFourNotifier::applyLeadInfo41(const LeadInfoResponseModel41& answer) {
     m_leadInfoResponseModel41 = answer;
     const LeadInfoResponseModel41::Data& lead = m_leadInfoResponseModel41.data;
-    m_selectedUsesIndex = std::max(0, int(usesCodes().indexOf(lead.uses)));
-    m_usePermantAddressAsCurrentAddress = lead.isUseCurAddress;
+    const FourPointOneRequestModel chosen = m_fourPointOneRequestModel;
+    const auto isChosen = [this](const char* field) {
+        return m_chosen41.contains(QLatin1String(field));
+    };
+    if (!isChosen("uses"))
+        m_selectedUsesIndex = std::max(0, int(usesCodes().indexOf(lead.uses)));
+    if (!isChosen("isUseCurAddress"))
+        m_usePermantAddressAsCurrentAddress = lead.isUseCurAddress;
 
     FourPointOneRequestModel request;
     request.gender = lead.gender;
@@ -162,6 +182,24 @@ void EKycStepFourNotifier::applyLeadInfo41(const LeadInfoResponseModel41& answer
     request.currentAddress = lead.currentAddress;
     // A code the drop-down does not know shows its first entry, and that is what is sent.
     request.uses = usesCodes().at(m_selectedUsesIndex);
+    request.isUseCurAddress = m_usePermantAddressAsCurrentAddress;
+
+    // What the customer chose on the page before this answer stays chosen.
+    using R = FourPointOneRequestModel;
+    static const std::initializer_list<std::pair<const char*, QString R::*>> texts{
+        {"gender", &R::gender},
+        {"currentProvince", &R::currentProvince},
+        {"currentProvinceCode", &R::currentProvinceCode},
+        {"currentDistrict", &R::currentDistrict},
+        {"currentDistrictCode", &R::currentDistrictCode},
+        {"currentWard", &R::currentWard},
+        {"currentWardCode", &R::currentWardCode},
+        {"currentAddress", &R::currentAddress}};
+    for (const auto& [field, member] : texts)
+        if (isChosen(field))
+            request.*member = chosen.*member;
+    if (isChosen("isUSCitizen"))
+        request.isUSCitizen = chosen.isUSCitizen;
     m_fourPointOneRequestModel = request;
 }
 
@@ -224,8 +262,9 @@ bool EKycStepFourNotifier::validateFourPointOne() {
 
 void EKycStepFourNotifier::checkUsePermantAddressAsCurrentAddress() {
     const bool use = !m_usePermantAddressAsCurrentAddress;
-    setUsePermantAddressAsCurrentAddress(use);
+    chooseFourPointOne({"isUseCurAddress"});
     m_fourPointOneRequestModel.isUseCurAddress = use;
+    setUsePermantAddressAsCurrentAddress(use);
 }
 
 QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {

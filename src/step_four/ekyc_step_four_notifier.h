@@ -12,9 +12,12 @@
 #include <QList>
 #include <QObject>
 #include <QQmlEngine>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+
+#include <initializer_list>
 
 namespace ekyc {
 
@@ -156,6 +159,8 @@ public:
     Q_INVOKABLE void setCurrentFourPointOneWardError();
     Q_INVOKABLE void setCurrentFourPointOneAddressError(bool value);
     Q_INVOKABLE void setIsLoading(bool value);
+    // The three choices of step 4.2 as the customer makes them: they stay through a lead record
+    // that arrives later.
     Q_INVOKABLE void setReceiveCardAt(int value);
     Q_INVOKABLE void setOpenPrimeCard(int value);
     Q_INVOKABLE void setOpenVirtualCard(int value);
@@ -167,9 +172,18 @@ public:
     Q_INVOKABLE void setIsReceiveAtCurrentAddressWardError();
     Q_INVOKABLE void setIsReceiveAtCurrentAddressAddressError(bool value);
     Q_INVOKABLE void setShouldEnableUserNameRegisterQel(bool value);
+    // The referral code as typed; it stays through a lead record that arrives later.
     Q_INVOKABLE void setDaoNumber(const QString& value);
 
     // --- Step 4.1 (ekyc_step_four_notifier.cpp) ------------------------------------------------
+    // The page's first words: nothing is the customer's choice yet, and the lead loads.
+    void openFourPointOne();
+    // Marks step-4.1 request fields (gender, isUSCitizen, isUseCurAddress, uses, current...) as
+    // the customer's: a lead record that arrives later presets only the others.
+    void chooseFourPointOne(std::initializer_list<const char*> fields);
+    bool isChosenFourPointOne(const char* field) const {
+        return m_chosen41.contains(QLatin1String(field));
+    }
     // Reads the lead record and both province lists; never fails (the service layer has shown
     // its toasts), and sets isFourPointOneLoaded only when all three arrived.
     QCoro::Task<> loadLeadInfo41();
@@ -215,9 +229,16 @@ public:
     // lead record could be read.
     QCoro::Task<> logEventEkycSuccess(QString accountNumber, QString transactionId);
 
-    // The request fields the services page writes, by their request names (QML).
+    // The request fields the services page writes, by their request names (QML). What the page
+    // writes is the customer's: it stays through a lead record that arrives later, which
+    // presets only the fields the customer has not set since the page opened.
     Q_INVOKABLE QVariant fourPointTwoValue(const QString& field) const;
     Q_INVOKABLE void setFourPointTwoValue(const QString& field, const QVariant& value);
+    // The same for a choice that the page shows at once (a card product, a question).
+    Q_INVOKABLE void chooseFourPointTwoValue(const QString& field, const QVariant& value);
+    Q_INVOKABLE bool isChosenFourPointTwo(const QString& field) const {
+        return m_chosen42.contains(field);
+    }
 
 signals:
     void changed();
@@ -279,6 +300,10 @@ private:
     quint64 m_cardLoads = 0;
     bool m_leadFailed42 = false;
     bool m_cardsFailed = false;
+    // What the customer has set on each page since it opened: request field names, and on
+    // step 4.2 also "openPrimeCard", "openVirtualCard", "receiveCardAt" and "daoNumber".
+    QSet<QString> m_chosen41;
+    QSet<QString> m_chosen42;
     // Counts referral lookups, so that only the latest one leaves its result.
     quint64 m_daoLookups = 0;
 };

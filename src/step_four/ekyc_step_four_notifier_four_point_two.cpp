@@ -109,10 +109,18 @@ void EKycStepFourNotifier::setFourPointTwoValue(const QString& field, const QVar
             choice->reset();
     } else {
         qWarning("unknown step-4.2 request field %s", qPrintable(field));
+        return;
     }
+    m_chosen42.insert(field);
+}
+
+void EKycStepFourNotifier::chooseFourPointTwoValue(const QString& field, const QVariant& value) {
+    setFourPointTwoValue(field, value);
+    notify();
 }
 
 void EKycStepFourNotifier::openFourPointTwo() {
+    m_chosen42.clear();
     loadLeadInfo42();
     getListCards();
 }
@@ -135,8 +143,12 @@ QString EKycStepFourNotifier::fourPointTwoFailure() const {
 void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
     m_leadInfoResponseModel = std::move(answer);
     const LeadInfoResponseModel::Data& data = m_leadInfoResponseModel.data;
+    const auto isChosen = [this](const char* name) {
+        return m_chosen42.contains(QLatin1String(name));
+    };
 
-    m_receiveCardAt = data.isReceiveAtHome == std::optional<bool>(false) ? 1 : 0;
+    if (!isChosen("receiveCardAt"))
+        m_receiveCardAt = data.isReceiveAtHome == std::optional<bool>(false) ? 1 : 0;
     // "19655" is the partner channel's code: the introducer is the referrer to show.
     const QString referral =
         data.daoCode == QLatin1String("19655") ? data.introducer : data.daoCode;
@@ -150,11 +162,7 @@ void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
     request.isReceiveAtHome = data.isReceiveAtHome;
     request.isRegisterCard = data.isRegisterCard;
     request.isRegisterCardVirtual = data.isRegisterCardVirtual;
-    // The drop-down shows its first question for a code it does not offer (none included), and
-    // the question shown is the one the answer is sent with.
-    static const QStringList questions{QStringLiteral("SQM"), QStringLiteral("SQS")};
-    request.secretQuestion =
-        questions.contains(data.secretQuestion) ? data.secretQuestion : questions.first();
+    request.secretQuestion = data.secretQuestion;
     request.receiveCardBranchCode = data.receiveCardBranchCode;
     request.receiveCardBranchAddress = data.receiveCardBranchAddress;
     request.receiveCardBranchProvince = data.receiveCardBranchProvince;
@@ -162,7 +170,7 @@ void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
     request.receiveCardBranchDistrict = data.receiveCardBranchDistrict;
     request.receiveCardBranchDistrictCode = data.receiveCardBranchDistrictCode;
     request.receiveCardBranchName = data.receiveCardBranchName;
-    request.daoCode = referral;
+    request.daoCode = isChosen("daoNumber") ? m_daoNumber : referral;
     request.userNameRegisterQel = userName;
     if (data.isUseCurAddress) {
         request.receiveAtHomeDetail = data.residentialAddress;
@@ -181,13 +189,23 @@ void EKycStepFourNotifier::applyLeadInfo42(LeadInfoResponseModel answer) {
         request.receiveAtHomeWards = data.currentWard;
         request.receiveAtHomeWardsCode = data.currentWardCode;
     }
+    // What the customer chose on the page before this answer stays chosen.
+    for (const QString& field : std::as_const(m_chosen42)) {
+        if (QString* text = textField(request, field))
+            *text = *textField(m_fourPointTwoRequestModel, field);
+        else if (std::optional<bool>* choice = choiceField(request, field))
+            *choice = *choiceField(m_fourPointTwoRequestModel, field);
+    }
     m_fourPointTwoRequestModel = std::move(request);
     preselectCard();
 
     setShouldEnableUserNameRegisterQel(data.isDAXUserNamelExist);
-    m_daoNumber = referral;
-    m_openPrimeCard = choiceOf(data.isRegisterCard);
-    m_openVirtualCard = choiceOf(data.isRegisterCardVirtual);
+    if (!isChosen("daoNumber"))
+        m_daoNumber = referral;
+    if (!isChosen("openPrimeCard"))
+        m_openPrimeCard = choiceOf(data.isRegisterCard);
+    if (!isChosen("openVirtualCard"))
+        m_openVirtualCard = choiceOf(data.isRegisterCardVirtual);
 }
 
 void EKycStepFourNotifier::presetFourPointTwo(const LeadInfoResponseModel& lead,
@@ -266,7 +284,8 @@ QCoro::Task<> EKycStepFourNotifier::getListCards() {
 void EKycStepFourNotifier::preselectCard() {
     // The lead and the offers arrive in either order; both arrivals apply the same rule, so the
     // result does not depend on which came last.
-    if (m_cards.isEmpty())
+    // A product the customer picked (or, with one product, declined) stays as it is.
+    if (m_cards.isEmpty() || m_chosen42.contains(QStringLiteral("cardRegister")))
         return;
     QString& chosen = m_fourPointTwoRequestModel.cardRegister;
     for (const EKycCard& card : std::as_const(m_cards))
@@ -416,6 +435,11 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwo() {
     sent.emailRegisterQel = sent.email;
     sent.email.clear();
     const bool withCard = sent.isRegisterCard != std::optional<bool>(false);
+    // With a card, the question sent is the one the page shows: its first for a code it does
+    // not offer (none included). Without one the question is not shown and the lead's is sent.
+    static const QStringList questions{QStringLiteral("SQM"), QStringLiteral("SQS")};
+    if (withCard && !questions.contains(sent.secretQuestion))
+        sent.secretQuestion = questions.first();
     if (!withCard) {
         sent.isRegisterCardVirtual = false;
         sent.isReceiveAtHome = false;

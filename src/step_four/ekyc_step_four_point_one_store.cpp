@@ -116,8 +116,9 @@ bool EKycStepFourPointOneStore::errorGender() const {
     return m_notifier->errorGender();
 }
 
+// Before the lead has loaded, only what the customer chose on the page shows as chosen.
 int EKycStepFourPointOneStore::genderIndex() const {
-    if (!ready())
+    if (!ready() && !m_notifier->isChosenFourPointOne("gender"))
         return -1;
     const QString& gender = m_notifier->fourPointOneRequestModel().gender;
     if (gender == QLatin1String("0"))
@@ -128,7 +129,7 @@ int EKycStepFourPointOneStore::genderIndex() const {
 }
 
 int EKycStepFourPointOneStore::usCitizenIndex() const {
-    if (!ready())
+    if (!ready() && !m_notifier->isChosenFourPointOne("isUSCitizen"))
         return -1;
     return m_notifier->fourPointOneRequestModel().isUSCitizen ? 1 : 0;
 }
@@ -200,7 +201,7 @@ void EKycStepFourPointOneStore::open() {
         return;
     m_opened = true;
     LoadingOverlay::current().showLeavable(this);
-    m_notifier->loadLeadInfo41();
+    m_notifier->openFourPointOne();
     draw();
 }
 
@@ -230,12 +231,14 @@ void EKycStepFourPointOneStore::draw() {
 }
 
 void EKycStepFourPointOneStore::tapGender(const EKycCheckedButtonModel& model) {
+    m_notifier->chooseFourPointOne({"gender"});
     m_notifier->fourPointOneRequestModel().gender = model.tag;
     m_notifier->setErrorGender();
 }
 
 void EKycStepFourPointOneStore::tapUsCitizen(const EKycCheckedButtonModel& model) {
     // The row shows the tap by itself; nothing else depends on it.
+    m_notifier->chooseFourPointOne({"isUSCitizen"});
     m_notifier->fourPointOneRequestModel().isUSCitizen = model.tag != QLatin1String("false");
 }
 
@@ -247,6 +250,7 @@ void EKycStepFourPointOneStore::choosePurpose(const QVariant& id) {
     const QStringList& codes = EKycStepFourNotifier::usesCodes();
     if (!ok || index < 0 || index >= codes.size())
         return;
+    m_notifier->chooseFourPointOne({"uses"});
     m_notifier->fourPointOneRequestModel().uses = codes.at(index);
     m_notifier->setSelectedUsesIndex(index);
 }
@@ -277,21 +281,30 @@ void EKycStepFourPointOneStore::leavePermanentAddress() {
 }
 
 void EKycStepFourPointOneStore::pickCurrentProvince(const EKycSearchableListModel& item) {
+    chooseCurrentAddress();
     writePick(*m_notifier, kCurrentAddress, 0, item);
     m_notifier->setCurrentFourPointOneCityError();
 }
 
 void EKycStepFourPointOneStore::pickCurrentDistrict(const EKycSearchableListModel& item) {
+    chooseCurrentAddress();
     writePick(*m_notifier, kCurrentAddress, 1, item);
     m_notifier->setCurrentFourPointOneDistrictError();
 }
 
 void EKycStepFourPointOneStore::pickCurrentWard(const EKycSearchableListModel& item) {
+    chooseCurrentAddress();
     writePick(*m_notifier, kCurrentAddress, 2, item);
     m_notifier->setCurrentFourPointOneWardError();
 }
 
+void EKycStepFourPointOneStore::chooseCurrentAddress() {
+    m_notifier->chooseFourPointOne({"currentProvince", "currentProvinceCode", "currentDistrict",
+                                    "currentDistrictCode", "currentWard", "currentWardCode"});
+}
+
 void EKycStepFourPointOneStore::editCurrentAddress(const QString& text) {
+    m_notifier->chooseFourPointOne({"currentAddress"});
     m_notifier->fourPointOneRequestModel().currentAddress = text;
 }
 

@@ -113,6 +113,8 @@ signals:
 private:
     // Every notification of the state object redraws the page.
     void draw();
+    // A pick in the current address makes all its levels the customer's.
+    void chooseCurrentAddress();
 
     EKycStepFourNotifier* m_notifier;
     bool m_opened = false;

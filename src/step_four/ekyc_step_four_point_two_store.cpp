@@ -19,24 +19,38 @@ namespace ekyc {
 
 namespace {
 
-using Request = FourPointTwoRequestModel;
-
-// The code and name of each level of the home-delivery address: province, district, ward.
+// The request fields of the code and name of each level of the home-delivery address:
+// province, district, ward.
 struct HomeLevel {
-    QString Request::*code;
-    QString Request::*name;
+    const char* code;
+    const char* name;
 };
-const std::array<HomeLevel, 3> kHomeLevels{
-    {{&Request::receiveAtHomeProvinceCode, &Request::receiveAtHomeProvince},
-     {&Request::receiveAtHomeDistrictCode, &Request::receiveAtHomeDistrict},
-     {&Request::receiveAtHomeWardsCode, &Request::receiveAtHomeWards}}};
+const std::array<HomeLevel, 3> kHomeLevels{{{"receiveAtHomeProvinceCode", "receiveAtHomeProvince"},
+                                            {"receiveAtHomeDistrictCode", "receiveAtHomeDistrict"},
+                                            {"receiveAtHomeWardsCode", "receiveAtHomeWards"}}};
 
-void writeHomeLevel(Request& request, std::size_t level, const EKycSearchableListModel& item) {
+// Every write of the page goes through the state object's setter, which keeps it the
+// customer's through a lead record that arrives later.
+void writeHomeLevel(EKycStepFourNotifier& s, std::size_t level,
+                    const EKycSearchableListModel& item) {
     for (std::size_t i = level; i < kHomeLevels.size(); ++i) {
         const bool picked = i == level;
-        request.*kHomeLevels[i].code = picked ? item.code : QString();
-        request.*kHomeLevels[i].name = picked ? item.name : QString();
+        s.setFourPointTwoValue(QLatin1String(kHomeLevels[i].code), picked ? item.code : QString());
+        s.setFourPointTwoValue(QLatin1String(kHomeLevels[i].name), picked ? item.name : QString());
     }
+}
+
+// The branch fields from `first` on: province, its code, district, its code, then the branch's
+// code, address and name; a pick writes its level and empties the levels below it.
+void writeBranch(EKycStepFourNotifier& s, const QStringList& values) {
+    static const std::array<const char*, 7> fields{
+        "receiveCardBranchProvince", "receiveCardBranchProvinceCode",
+        "receiveCardBranchDistrict", "receiveCardBranchDistrictCode",
+        "receiveCardBranchCode",     "receiveCardBranchAddress",
+        "receiveCardBranchName"};
+    const qsizetype first = qsizetype(fields.size()) - values.size();
+    for (qsizetype i = first; i < qsizetype(fields.size()); ++i)
+        s.setFourPointTwoValue(QLatin1String(fields[i]), values[i - first]);
 }
 
 } // namespace
@@ -187,46 +201,47 @@ void EKycStepFourPointTwoStore::onReferralFocusLost() {
 
 void EKycStepFourPointTwoStore::onCardChoice(int index) {
     EKycStepFourNotifier* s = state();
-    FourPointTwoRequestModel& request = s->fourPointTwoRequestModel();
     const bool yes = index == 0;
-    request.isRegisterCard = yes;
+    s->setFourPointTwoValue(QStringLiteral("isRegisterCard"), yes);
     if (yes) {
+        s->setFourPointTwoValue(QStringLiteral("isReceiveAtHome"), true);
         s->setReceiveCardAt(0);
-        request.isReceiveAtHome = true;
     }
+    if (s->cards().size() == 1)
+        s->setFourPointTwoValue(QStringLiteral("cardRegister"),
+                                yes ? s->cards().first().cardType : QString());
     s->setOpenPrimeCard(index);
     s->setErrCardRegister();
-    if (s->cards().size() == 1)
-        request.cardRegister = yes ? s->cards().first().cardType : QString();
 }
 
 void EKycStepFourPointTwoStore::onDeliveryChoice(int index) {
     EKycStepFourNotifier* s = state();
+    s->setFourPointTwoValue(QStringLiteral("isReceiveAtHome"), index == 0);
     s->setReceiveCardAt(index);
-    s->fourPointTwoRequestModel().isReceiveAtHome = index == 0;
 }
 
 void EKycStepFourPointTwoStore::onCardTapped(const QString& cardType) {
-    state()->fourPointTwoRequestModel().cardRegister = cardType;
+    // The page redraws the tiles from the request.
+    state()->chooseFourPointTwoValue(QStringLiteral("cardRegister"), cardType);
 }
 
 void EKycStepFourPointTwoStore::pickHomeProvince(const EKycSearchableListModel& item) {
-    writeHomeLevel(state()->fourPointTwoRequestModel(), 0, item);
+    writeHomeLevel(*state(), 0, item);
     state()->setIsReceiveAtCurrentAddressProvinceError();
 }
 
 void EKycStepFourPointTwoStore::pickHomeDistrict(const EKycSearchableListModel& item) {
-    writeHomeLevel(state()->fourPointTwoRequestModel(), 1, item);
+    writeHomeLevel(*state(), 1, item);
     state()->setIsReceiveAtCurrentAddressDistrictError();
 }
 
 void EKycStepFourPointTwoStore::pickHomeWard(const EKycSearchableListModel& item) {
-    writeHomeLevel(state()->fourPointTwoRequestModel(), 2, item);
+    writeHomeLevel(*state(), 2, item);
     state()->setIsReceiveAtCurrentAddressWardError();
 }
 
 void EKycStepFourPointTwoStore::editHomeAddress(const QString& text) {
-    state()->fourPointTwoRequestModel().receiveAtHomeDetail = text;
+    state()->setFourPointTwoValue(QStringLiteral("receiveAtHomeDetail"), text);
 }
 
 void EKycStepFourPointTwoStore::leaveHomeAddress() {
@@ -236,31 +251,16 @@ void EKycStepFourPointTwoStore::leaveHomeAddress() {
 }
 
 void EKycStepFourPointTwoStore::pickBranchProvince(const EKycSearchableListModel& item) {
-    Request& request = state()->fourPointTwoRequestModel();
-    request.receiveCardBranchProvince = item.name;
-    request.receiveCardBranchProvinceCode = item.code;
-    request.receiveCardBranchDistrict.clear();
-    request.receiveCardBranchDistrictCode.clear();
-    request.receiveCardBranchCode.clear();
-    request.receiveCardBranchAddress.clear();
-    request.receiveCardBranchName.clear();
+    writeBranch(*state(), {item.name, item.code, {}, {}, {}, {}, {}});
 }
 
 void EKycStepFourPointTwoStore::pickBranchDistrict(const EKycSearchableListModel& item) {
-    Request& request = state()->fourPointTwoRequestModel();
-    request.receiveCardBranchDistrict = item.name;
-    request.receiveCardBranchDistrictCode = item.code;
-    request.receiveCardBranchCode.clear();
-    request.receiveCardBranchAddress.clear();
-    request.receiveCardBranchName.clear();
+    writeBranch(*state(), {item.name, item.code, {}, {}, {}});
 }
 
 void EKycStepFourPointTwoStore::pickBranch(const EKycSearchableListModel& item,
                                            const QString& address, const QString& name) {
-    Request& request = state()->fourPointTwoRequestModel();
-    request.receiveCardBranchCode = item.code;
-    request.receiveCardBranchAddress = address;
-    request.receiveCardBranchName = name;
+    writeBranch(*state(), {item.code, address, name});
     state()->setErrorReceiveCardBrannchCode();
 }
 

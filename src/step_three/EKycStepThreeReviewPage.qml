@@ -91,6 +91,7 @@ EKycPage {
                 Gap {}
                 Loader {
                     objectName: "row2"
+                    visible: item !== null
                     x: 16
                     // A long place of issue wraps inside a fixed width.
                     sourceComponent: page.front ? birthRow : issueLocRow

@@ -215,8 +215,7 @@ private slots:
             QByteArray("MouseArea { width: 200; height: 100; property int taps: 0;"
                        " onClicked: taps++; EKycButtonAction { objectName: 'button';"
                        " width: 200; text: 'Tiếp tục'; enabled: ") +
-            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") +
-            " } }");
+            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") + " } }");
         QVERIFY(beneath);
         QQuickItem* button = findItem(beneath, "button");
         QSignalSpy pressed(button, SIGNAL(pressed()));
@@ -317,22 +316,55 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // Only a tap that no field or button takes removes the focus: a button tapped while a
+    // field is focused acts and the keyboard stays open.
+    void pageTapOutsideAFieldInsideAScrollViewDropsTheFocus_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("keepsFocus");
+        QTest::newRow("inside the focused field") << "field" << true;
+        QTest::newRow("primary button") << "button" << true;
+        QTest::newRow("greyed-out primary button") << "disabledButton" << true;
+        QTest::newRow("choice button") << "choice0" << true;
+        QTest::newRow("tile with a tap handler") << "tile" << true;
+        QTest::newRow("plain text") << "text" << false;
+        QTest::newRow("empty space") << "" << false;
+    }
     void pageTapOutsideAFieldInsideAScrollViewDropsTheFocus() {
+        QFETCH(QString, target);
+        QFETCH(bool, keepsFocus);
         test::TestModule module;
         Scene scene;
         QQuickItem* page = scene.create(
             "EKycPage { width: 390; height: 844\n"
+            "  property int taps: 0\n"
             "  Flickable { anchors.fill: parent; contentHeight: 2000\n"
             "    EKycEditText { objectName: 'field'; y: 100; x: 16; width: 358 }\n"
-            "    EKycButtonAction { objectName: 'button'; y: 300; x: 16; width: 358 } } }");
+            "    EKycButtonAction { objectName: 'button'; y: 300; x: 16; width: 358\n"
+            "      onPressed: page.taps++ }\n"
+            "    EKycButtonAction { objectName: 'disabledButton'; y: 360; x: 16; width: 358\n"
+            "      enabled: false }\n"
+            "    EKycCheckedButtons { objectName: 'choices'; y: 420; x: 16; width: 358\n"
+            "      items: [{index: 0, name: 'Có', tag: 'true'}] }\n"
+            "    Rectangle { objectName: 'tile'; y: 480; x: 16; width: 358; height: 60\n"
+            "      TapHandler {} }\n"
+            "    EKycMediumText { objectName: 'text'; y: 560; x: 16; text: 'Tôi muốn nhận thẻ' } "
+            "}\n"
+            "  id: page }");
+        QVERIFY(page);
         QQuickItem* input = findItem(findItem(page, "field"), "input");
         scene.tap(input);
         QVERIFY(input->hasActiveFocus());
-        // A tap inside the focused field keeps the focus.
-        scene.tap(input, {20, 10});
-        QVERIFY(input->hasActiveFocus());
-        scene.tap(page, {200, 700});
-        QVERIFY(!input->hasActiveFocus());
+        if (target == "field")
+            scene.tap(input, {20, 10});
+        else if (target.isEmpty())
+            scene.tap(page, {200, 700});
+        else if (target.startsWith("choice"))
+            scene.tap(findItem(findItem(page, "choices"), "checkedButton0"));
+        else
+            scene.tap(findItem(page, target));
+        QCOMPARE(input->hasActiveFocus(), keepsFocus);
+        if (target == "button")
+            QCOMPARE(page->property("taps").toInt(), 1);
         VERIFY_NO_WARNINGS(scene);
     }
 
@@ -403,8 +435,8 @@ private slots:
         QCOMPARE(shownTitle(), "first");
 
         QPointer<QObject> state = new QObject;
-        NavigatorEntry* second = navigator.push(NavigatorEntry::Page, placeholder,
-                                                {{"title", "second"}}, state);
+        NavigatorEntry* second =
+            navigator.push(NavigatorEntry::Page, placeholder, {{"title", "second"}}, state);
         QCOMPARE(navigator.top(), second);
         QVERIFY(!root->property("settled").toBool());
         QList<QQuickItem*> drawn = drawnEntries(root.get());
@@ -488,6 +520,50 @@ private slots:
         QVERIFY(findItem(field, "errorLine")->isVisible());
         QCOMPARE(field->property("text").toString(), "abc@x.vn");
         QVERIFY(!findItem(field, "input")->hasActiveFocus());
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A caller that gives a field a new key and text (a load that arrived) gets the field's text
+    // back only when the customer edited it since: a focused field the customer did not type
+    // in shows the caller's new text, and hands nothing back.
+    void editTextNewKeyWhileFocused_data() {
+        QTest::addColumn<bool>("focused");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("handedBack");
+        QTest::newRow("focused, not typed in") << true << ""
+                                               << "lead@talvik.vn" << QStringList{};
+        QTest::newRow("focused, typed in") << true << "an"
+                                           << "an" << QStringList{"an"};
+        QTest::newRow("unfocused, typed in") << false << "an"
+                                             << "lead@talvik.vn" << QStringList{};
+    }
+    void editTextNewKeyWhileFocused() {
+        QFETCH(bool, focused);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, handedBack);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* field = scene.create("EKycEditText { width: 358; key: 1 }");
+        QQuickItem* input = findItem(field, "input");
+        scene.tap(input);
+        scene.type(typed);
+        if (!focused)
+            input->setFocus(false);
+        QSignalSpy changes(field, SIGNAL(callback(QString)));
+        field->setProperty("initialText", "lead@talvik.vn");
+        field->setProperty("key", 2);
+        QCOMPARE(field->property("text").toString(), shown);
+        QCOMPARE(input->hasActiveFocus(), focused);
+        QStringList texts;
+        for (const QList<QVariant>& change : changes)
+            texts.append(change.at(0).toString());
+        QCOMPARE(texts, handedBack);
+        // What the customer types next goes on from what the field shows.
+        scene.tap(input);
+        scene.type("x");
+        QCOMPARE(field->property("text").toString(), shown + "x");
         VERIFY_NO_WARNINGS(scene);
     }
 
@@ -801,8 +877,8 @@ private slots:
         const qsizetype dot = name.lastIndexOf(u'.');
         QCOMPARE(QImageReader(base + name).size(), shown);
         for (const int density : {2, 3}) {
-            const QString file = base + name.left(dot) +
-                                 QStringLiteral("@%1x").arg(density) + name.mid(dot);
+            const QString file =
+                base + name.left(dot) + QStringLiteral("@%1x").arg(density) + name.mid(dot);
             QImageReader reader(file);
             QVERIFY2(reader.canRead(), qPrintable(file));
             QCOMPARE(reader.size(), shown * density);

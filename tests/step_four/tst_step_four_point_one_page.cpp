@@ -1,5 +1,6 @@
 #include "apis/service_config.h"
 #include "helpers/app_data.h"
+#include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
 #include "onboarding_simulator.h"
@@ -55,6 +56,8 @@ private slots:
         m_sim.reset();
         ServiceConfig::reset();
     }
+    // Each page starts from a fresh state object.
+    void init() { AppScope::instance().reset(); }
 
     void fillPickAndSubmit() {
         test::QmlScene scene;
@@ -113,6 +116,132 @@ private slots:
         QCOMPARE(body.value("currentWardCode").toString(), QStringLiteral("01273"));
         QCOMPARE(body.value("currentAddress").toString(), QStringLiteral("5 Hien"));
         QCOMPARE(body.value("uses").toString(), QStringLiteral("CASH_FLOW"));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // The current address closes without a trace: unticked and ticked again, the next section
+    // stands where it stood.
+    void currentAddressLeavesNoBand() {
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_sim->clearScripts();
+        AppData::instance().setValue(
+            "JWT", m_sim->createLead({"0912000003", "012345678903", "3-3", "NORMAL", "LEAD-01"}));
+        openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
+        auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
+        QTRY_VERIFY(notifier->isFourPointOneLoaded());
+        QTRY_VERIFY(scene.find("permanentPicker"));
+        QVERIFY(!scene.find("currentPicker"));
+        const auto sectionTop = [&] {
+            scene.find("useCurrentTap"); // lays the page out
+            QQuickItem* title = scene.texts("III. Thông tin giao dịch").value(0);
+            QQuickItem* box = scene.find("useCurrentTap");
+            return title && box ? title->mapToItem(box, QPointF()).y() : -1.0;
+        };
+        const qreal before = sectionTop();
+        QVERIFY(before > 0);
+        scene.tap(scene.find("useCurrentTap"), "stepFourPointOneScroll");
+        QTRY_VERIFY(scene.find("currentPicker"));
+        QTRY_VERIFY(sectionTop() > before + 100);
+        scene.tap(scene.find("useCurrentTap"), "stepFourPointOneScroll");
+        QTRY_VERIFY(!scene.find("currentPicker"));
+        QTRY_COMPARE(sectionTop(), before);
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // A choice made while the lead record has failed stays made through "Thử lại": the page
+    // shows it, the request holds it, and the lead's presets fill only the rest.
+    void choicesMadeWhileTheLeadFailedStay_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("gender") << "gender";
+        QTest::newRow("United States") << "usCitizen";
+        QTest::newRow("purpose") << "purpose";
+        QTest::newRow("own current address") << "currentAddress";
+    }
+    void choicesMadeWhileTheLeadFailedStay() {
+        QFETCH(QString, choice);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_sim->clearScripts();
+        sim::ScriptedReply failed;
+        failed.httpStatus = 500;
+        m_sim->script("user-api/lead-auth/private/api/get-lead", failed);
+        AppData::instance().setValue(
+            "JWT", m_sim->createLead({"0912000002", "012345678902", "3-3", "NORMAL", "LEAD-01"}));
+        openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
+        auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
+        QTRY_VERIFY_WITH_TIMEOUT(scene.find("retryButton"), 20000);
+        QTRY_VERIFY(!scene.find("loadingOverlay"));
+        // The service's toast goes before the customer chooses.
+        QTRY_VERIFY(!ToastHelper::isShowing());
+
+        const auto checked = [&](const QString& row, int index) {
+            QQuickItem* button = scene.find(QString("checkedButton%1").arg(index), scene.find(row));
+            return button && button->property("isChecked").toBool();
+        };
+        // Each choice as the page shows it, and the request.
+        const auto shown = [&] {
+            const FourPointOneRequestModel& r = notifier->fourPointOneRequestModel();
+            QHash<QString, QString> result;
+            result["gender"] = r.gender;
+            if (checked("genderRow", 0) != (r.gender == "0") ||
+                checked("genderRow", 1) != (r.gender == "1"))
+                result["gender"] += " (not the button shown)";
+            result["isUSCitizen"] = r.isUSCitizen ? "yes" : "no";
+            if (checked("usCitizenRow", 1) != r.isUSCitizen)
+                result["isUSCitizen"] += " (not the button shown)";
+            result["uses"] = r.uses;
+            const QString purpose = scene.find("dropDownValue", scene.find("purposeDropDown"))
+                                        ->property("text")
+                                        .toString();
+            if ((purpose == "Quản lý dòng tiền") != (r.uses == "CASH_FLOW"))
+                result["uses"] += " (shown: " + purpose + ")";
+            result["isUseCurAddress"] = r.isUseCurAddress ? "yes" : "no";
+            if (bool(scene.find("currentPicker")) == r.isUseCurAddress ||
+                notifier->usePermantAddressAsCurrentAddress() != r.isUseCurAddress)
+                result["isUseCurAddress"] += " (not the box shown)";
+            result["currentAddress"] = r.currentAddress;
+            return result;
+        };
+        // The lead's presets.
+        QHash<QString, QString> expected{{"gender", "1"},
+                                         {"isUSCitizen", "no"},
+                                         {"uses", "OTHER"},
+                                         {"isUseCurAddress", "yes"},
+                                         {"currentAddress", ""}};
+        if (choice == "gender") {
+            scene.tap(scene.find("checkedButton0", scene.find("genderRow")),
+                      "stepFourPointOneScroll");
+            expected["gender"] = "0";
+        } else if (choice == "usCitizen") {
+            scene.tap(scene.find("checkedButton1", scene.find("usCitizenRow")),
+                      "stepFourPointOneScroll");
+            expected["isUSCitizen"] = "yes";
+        } else if (choice == "purpose") {
+            scene.tap(scene.find("dropDown", scene.find("purposeDropDown")),
+                      "stepFourPointOneScroll");
+            QQuickItem* overlay = scene.window()->contentItem();
+            QTRY_VERIFY(scene.find("dropDownEntry4", overlay));
+            scene.tap(scene.find("dropDownEntry4", overlay));
+            QTRY_VERIFY(!scene.find("dropDownEntry4", overlay));
+            expected["uses"] = "CASH_FLOW";
+        } else if (choice == "currentAddress") {
+            scene.tap(scene.find("useCurrentTap"), "stepFourPointOneScroll");
+            QTRY_VERIFY(scene.find("currentPicker"));
+            scene.tap(scene.find("addressField", scene.find("currentPicker")),
+                      "stepFourPointOneScroll");
+            scene.type("5 Hien");
+            expected["isUseCurAddress"] = "no";
+            expected["currentAddress"] = "5 Hien";
+        }
+
+        scene.tap(scene.find("retryButton"), "stepFourPointOneScroll");
+        QTRY_VERIFY_WITH_TIMEOUT(notifier->isFourPointOneLoaded(), 20000);
+        QTRY_VERIFY(scene.find("permanentPicker"));
+        QTest::qWait(100);
+        const QHash<QString, QString> after = shown();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(after.value(it.key()), it.value());
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 };

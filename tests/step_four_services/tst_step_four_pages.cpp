@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <QtWebEngineQuick>
 
+#include <functional>
 #include <memory>
 
 using namespace ekyc;
@@ -146,6 +147,49 @@ private slots:
         success.openSupportLink();
         QCOMPARE(test::describeToasts(module.toasts()),
                  QStringList{"normal: Lỗi không tìm thấy Đường dẫn"});
+    }
+
+    // A special number still to be paid for: the account the fee goes to, and the time left,
+    // drawn between the fee and the separator, the time in the error colour.
+    void successPageShowsThePaymentRows() {
+        test::TestModule module;
+        FinishResponseModel answer;
+        answer.status = "SUCCESS";
+        answer.data.fullName = "NGUYỄN VĂN AN";
+        answer.data.accountNumber = "686868";
+        answer.data.fee = "500.000";
+        answer.data.van = "9704001234";
+        answer.data.timeOfHolding = "30/12/2026 17:00";
+        EKycSuccessState success(answer);
+        QStringList labels;
+        for (const QVariant& row : success.rows())
+            labels.append(row.toMap().value("separator").toBool()
+                              ? "--"
+                              : row.toMap().value("label").toString());
+        QCOMPARE(labels.mid(0, 6),
+                 (QStringList{"Họ và tên", "Số tài khoản", "Phí mở tài khoản",
+                              "Số tài khoản thu phí", "Giao dịch cần thanh toán trước ", "--"}));
+        PageView view("success/EKycSuccess", &success);
+        QVERIFY(view.item("loginButton"));
+        // Each value under its label, in its colour.
+        QHash<QString, QPair<QString, QColor>> drawn;
+        const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+            QQuickItem* label = findItem(item, "labelText");
+            QQuickItem* value = findItem(item, "valueText");
+            if (label && value && label->parentItem() == item) {
+                drawn.insert(
+                    label->property("text").toString(),
+                    {value->property("text").toString(), value->property("color").value<QColor>()});
+                return;
+            }
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+        };
+        collect(view.root());
+        QCOMPARE(drawn.value("Số tài khoản thu phí"),
+                 (QPair<QString, QColor>{"9704001234", QColor::fromRgba(0xff2b343d)}));
+        QCOMPARE(drawn.value("Giao dịch cần thanh toán trước "),
+                 (QPair<QString, QColor>{"30/12/2026 17:00", QColor::fromRgba(0xffe10700)}));
     }
 
     void contractPageLoadsTheServicePage() {

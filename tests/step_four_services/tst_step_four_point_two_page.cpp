@@ -1,5 +1,6 @@
 #include "../apis/service_fixture.h"
 #include "helpers/app_data.h"
+#include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
 #include "main/flow_pages.h"
@@ -171,6 +172,9 @@ private slots:
                                                   << "userNameField";
         QTest::newRow("lead record, e-mail") << "user-api/lead-auth/private/api/leadInfo"
                                              << "emailField";
+        QTest::newRow("lead record, e-mail not typed in")
+            << "user-api/lead-auth/private/api/leadInfo"
+            << "emailField";
     }
     void typingWhileALoadArrives() {
         QFETCH(QString, heldPath);
@@ -179,8 +183,12 @@ private slots:
         QVERIFY(scene.start());
         const QString leadPath = "user-api/lead-auth/private/api/leadInfo";
         // A lead whose user name the customer may change.
+        // The customer focuses the field and types nothing: the lead's value stays.
+        const bool typing = !QString(QTest::currentDataTag()).endsWith("not typed in");
         sim::ScriptedReply lead;
-        lead.set = {{"/data/isDAXUserNamelExist", true}, {"/data/userNameRegisterQel", ""}};
+        lead.set = {{"/data/isDAXUserNamelExist", true},
+                    {"/data/userNameRegisterQel", ""},
+                    {"/data/email", typing ? "" : "lead@talvik.vn"}};
         lead.hold = heldPath == leadPath;
         m_fixture.sim().script(leadPath, lead);
         if (heldPath != leadPath) {
@@ -201,7 +209,8 @@ private slots:
             input->forceActiveFocus();
         }
         QVERIFY(input->hasActiveFocus());
-        scene.type("an.ng");
+        if (typing)
+            scene.type("an.ng");
         m_fixture.sim().releaseHeld();
         QTRY_VERIFY_WITH_TIMEOUT(
             notifier()->isFourPointTwoLoaded() && !notifier()->cards().isEmpty(), 20000);
@@ -212,11 +221,200 @@ private slots:
             const auto& request = notifier()->fourPointTwoRequestModel();
             return field == "emailField" ? request.email : request.userNameRegisterQel;
         };
+        if (!typing) {
+            QCOMPARE(typed(), "lead@talvik.vn");
+            QCOMPARE(input->property("text").toString(), "lead@talvik.vn");
+            QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+            return;
+        }
         // A lead that arrived meanwhile replaced the request: it holds the typed text again.
         QCOMPARE(typed(), "an.ng");
         scene.type("uyen2");
         QCOMPARE(input->property("text").toString(), "an.nguyen2");
         QCOMPARE(typed(), "an.nguyen2");
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // A choice made on the page while the lead record has failed stays made through "Thử lại";
+    // what the customer did not choose takes the lead's presets. Before and after the retry the
+    // page shows what the request holds. The branch is offered once the lead has come: it is
+    // picked while the card products have failed.
+    void choicesMadeWhileTheLeadFailedStay_data() {
+        QTest::addColumn<QString>("choice");
+        QTest::newRow("card tile") << "cardTile";
+        QTest::newRow("security question") << "question";
+        QTest::newRow("physical card") << "openCard";
+        QTest::newRow("virtual card") << "virtualCard";
+        QTest::newRow("delivery place") << "delivery";
+        QTest::newRow("referral code") << "referral";
+        QTest::newRow("branch") << "branch";
+    }
+    void choicesMadeWhileTheLeadFailedStay() {
+        QFETCH(QString, choice);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_fixture.sim().clearScripts();
+        const QString leadPath = "user-api/lead-auth/private/api/leadInfo";
+        const bool cardsFail = choice == "branch";
+        sim::ScriptedReply failed;
+        failed.httpStatus = 500;
+        m_fixture.sim().script(cardsFail ? "user-api/lead-auth/private/api/cardInfo" : leadPath,
+                               failed);
+        sim::ScriptedReply lead;
+        lead.set = {{"/data/isRegisterCard", true},  {"/data/isRegisterCardVirtual", false},
+                    {"/data/isReceiveAtHome", true}, {"/data/cardRegister", "DEBIT_CLASSIC"},
+                    {"/data/secretQuestion", "SQM"}, {"/data/daoCode", "1234"}};
+        m_fixture.sim().script(leadPath, lead);
+        open(scene);
+        QTRY_VERIFY_WITH_TIMEOUT(scene.find("retryButton"), 20000);
+        if (!cardsFail)
+            QTRY_VERIFY(scene.find("cardTile_1"));
+        // The service's toast goes before the customer chooses.
+        QTRY_VERIFY(!ToastHelper::isShowing());
+
+        // What each choice shows on the page and leaves in the request, by field.
+        using Shown = QHash<QString, QString>;
+        const auto shown = [&] {
+            const FourPointTwoRequestModel& r = notifier()->fourPointTwoRequestModel();
+            const auto yesNo = [](std::optional<bool> v) {
+                return v ? QString(*v ? "yes" : "no") : QString("none");
+            };
+            const auto checked = [&](const QString& name) {
+                QQuickItem* button = scene.find(name);
+                return button && button->property("isChecked").toBool();
+            };
+            const auto radio = [&](int tile) {
+                QQuickItem* item =
+                    scene.find("cardRadio", scene.find(QString("cardTile_%1").arg(tile)));
+                return item && item->property("source").toString().contains("radio_active");
+            };
+            // A part the page does not show (no card taken) is not compared.
+            Shown result;
+            result["cardRegister"] = r.cardRegister;
+            if (scene.find("cardTile_1") && (radio(0) != (r.cardRegister == "DEBIT_CLASSIC") ||
+                                             radio(1) != (r.cardRegister == "DEBIT_PLATINUM")))
+                result["cardRegister"] += " (not the tile shown)";
+            result["secretQuestion"] = r.secretQuestion;
+            if (QQuickItem* dropDown = scene.find("questionDropDown")) {
+                const QString question =
+                    scene.find("dropDownValue", dropDown)->property("text").toString();
+                if ((question == "Tên trường tiểu học của chủ thẻ") != (r.secretQuestion == "SQS"))
+                    result["secretQuestion"] += " (shown: " + question + ")";
+            }
+            result["isRegisterCard"] = yesNo(r.isRegisterCard);
+            if (checked("openCard_0") != (r.isRegisterCard == true) ||
+                checked("openCard_1") != (r.isRegisterCard == false))
+                result["isRegisterCard"] += " (not the button shown)";
+            result["isRegisterCardVirtual"] = yesNo(r.isRegisterCardVirtual);
+            if (scene.find("virtualCardRow") &&
+                (checked("virtualCard_0") != (r.isRegisterCardVirtual == true) ||
+                 checked("virtualCard_1") != (r.isRegisterCardVirtual == false)))
+                result["isRegisterCardVirtual"] += " (not the button shown)";
+            result["isReceiveAtHome"] = yesNo(r.isReceiveAtHome);
+            if (r.isRegisterCard == true && (checked("delivery_0") != (r.isReceiveAtHome == true) ||
+                                             checked("delivery_1") != (r.isReceiveAtHome == false)))
+                result["isReceiveAtHome"] += " (not the button shown)";
+            result["daoNumber"] = notifier()->daoNumber();
+            result["receiveCardBranchCode"] = r.receiveCardBranchCode;
+            if (scene.find("transactionBranchBox") &&
+                r.receiveCardBranchCode.isEmpty() !=
+                    (boxText(scene, "transactionBranchBox") == "Chọn ..."))
+                result["receiveCardBranchCode"] +=
+                    " (shown: " + boxText(scene, "transactionBranchBox") + ")";
+            return result;
+        };
+        Shown expected{{"cardRegister", "DEBIT_CLASSIC"}, {"secretQuestion", "SQM"},
+                       {"isRegisterCard", "yes"},         {"isRegisterCardVirtual", "no"},
+                       {"isReceiveAtHome", "yes"},        {"daoNumber", "1234"},
+                       {"receiveCardBranchCode", ""}};
+
+        QQuickItem* overlay = scene.window()->contentItem();
+        if (choice == "cardTile") {
+            scene.tap(scene.find("cardTile_1"), "stepFourPointTwoScroll");
+            expected["cardRegister"] = "DEBIT_PLATINUM";
+        } else if (choice == "question") {
+            scene.tap(scene.find("dropDown", scene.find("questionDropDown")),
+                      "stepFourPointTwoScroll");
+            QTRY_VERIFY(scene.find("dropDownEntry1", overlay));
+            scene.tap(scene.find("dropDownEntry1", overlay));
+            QTRY_VERIFY(!scene.find("dropDownEntry1", overlay));
+            expected["secretQuestion"] = "SQS";
+        } else if (choice == "openCard") {
+            scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
+            expected["isRegisterCard"] = "no";
+        } else if (choice == "virtualCard") {
+            scene.tap(scene.find("virtualCard_0"), "stepFourPointTwoScroll");
+            expected["isRegisterCardVirtual"] = "yes";
+        } else if (choice == "delivery") {
+            scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+            QTRY_VERIFY(scene.find("delivery_1"));
+            scene.tap(scene.find("delivery_1"), "stepFourPointTwoScroll");
+            expected["isReceiveAtHome"] = "no";
+        } else if (choice == "referral") {
+            scene.tap(scene.find("input", scene.find("referralField")), "stepFourPointTwoScroll");
+            scene.type("5678");
+            // The customer leaves the field by tapping the page's title.
+            scene.tap(scene.texts("4.2   Xác nhận dịch vụ").value(0));
+            expected["daoNumber"] = "5678";
+        } else if (choice == "branch") {
+            QTRY_VERIFY(scene.find("transactionBranchPicker"));
+            pick(scene, "transactionBranchProvinceBox", "ho chi");
+            pick(scene, "transactionBranchBox", {});
+            expected["receiveCardBranchCode"] = "VN0790001";
+        }
+
+        scene.tap(scene.find("retryButton"), "stepFourPointTwoScroll");
+        QTRY_VERIFY_WITH_TIMEOUT(notifier()->isFourPointTwoLoaded(), 20000);
+        QTRY_VERIFY(scene.find("transactionBranchPicker") || scene.find("deliveryBranchPicker"));
+        QTest::qWait(100);
+        const Shown after = shown();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QCOMPARE(after.value(it.key()), it.value());
+        QCOMPARE(scene.find("input", scene.find("referralField"))->property("text").toString(),
+                 expected["daoNumber"]);
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // The security question goes with a card: for an applicant who takes no card the lead's
+    // question is sent as it is, and with a card the question the page shows is sent.
+    void securityQuestionSentWithTheCardOnly_data() {
+        QTest::addColumn<bool>("withCard");
+        QTest::addColumn<QString>("sent");
+        QTest::newRow("with a card") << true << "SQM";
+        QTest::newRow("without a card") << false << "";
+    }
+    void securityQuestionSentWithTheCardOnly() {
+        QFETCH(bool, withCard);
+        QFETCH(QString, sent);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_fixture.sim().clearScripts();
+        sim::ScriptedReply lead;
+        lead.set = {{"/data/secretQuestion", ""}};
+        m_fixture.sim().script("user-api/lead-auth/private/api/leadInfo", lead);
+        openLoaded(scene);
+        if (withCard) {
+            scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+            QCOMPARE(scene.find("dropDownValue", scene.find("questionDropDown"))
+                         ->property("text")
+                         .toString(),
+                     "Họ và tên mẹ chủ thẻ");
+            scene.tap(scene.find("virtualCard_1"), "stepFourPointTwoScroll");
+            scene.tap(scene.find("answerField"), "stepFourPointTwoScroll");
+            scene.type("Lan");
+            scene.tap(scene.find("delivery_1"), "stepFourPointTwoScroll");
+            QTRY_VERIFY(scene.find("deliveryBranchPicker"));
+            pick(scene, "deliveryBranchProvinceBox", "ho chi");
+            pick(scene, "deliveryBranchBox", {});
+        } else {
+            scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
+            pick(scene, "transactionBranchProvinceBox", "ho chi");
+            pick(scene, "transactionBranchBox", {});
+        }
+        const int before = submitsReceived();
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_VERIFY_WITH_TIMEOUT(submitsReceived() == before + 1, 20000);
+        QCOMPARE(lastSubmit().value("secretQuestion").toString(), sent);
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 

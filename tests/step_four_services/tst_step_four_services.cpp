@@ -135,32 +135,41 @@ private slots:
         QTest::addColumn<bool>("userNameEditable");
         QTest::addColumn<QString>("homeDetail");
         QTest::addColumn<QString>("account");
+        // The question the request keeps from the lead, and the one sent with a card: the
+        // drop-down's first for a code it does not offer.
+        QTest::addColumn<QString>("kept");
         QTest::addColumn<QString>("question");
         const QString phoneAccount =
             QStringLiteral("Số tài khoản sẽ gửi về số\nđiện thoại bạn đăng ký");
         QTest::newRow("user name on record")
             << R"({"/data/isDAXUserNamelExist": true, "/data/userNameRegisterQel": "an.nguyen88"})"
-            << "an.nguyen88" << true << "" << phoneAccount << "SQM";
+            << "an.nguyen88" << true << "" << phoneAccount << "SQM"
+            << "SQM";
         QTest::newRow("current address for delivery")
             << R"({"/data/isUseCurAddress": false, "/data/currentAddress": "39 Lê Duẩn"})"
-            << "0912345661" << false << "39 Lê Duẩn" << phoneAccount << "SQM";
+            << "0912345661" << false << "39 Lê Duẩn" << phoneAccount << "SQM"
+            << "SQM";
         QTest::newRow("permanent address for delivery")
             << R"({"/data/isUseCurAddress": true, "/data/currentAddress": "39 Lê Duẩn"})"
-            << "0912345661" << false << "12 Phố Hàng Bạc" << phoneAccount << "SQM";
+            << "0912345661" << false << "12 Phố Hàng Bạc" << phoneAccount << "SQM"
+            << "SQM";
         QTest::newRow("special number")
             << R"({"/data/type": "SPECIAL", "/data/accountNumber": "686868"})"
             << "0912345661" << false << ""
             << "686868"
+            << "SQM"
             << "SQM";
-        QTest::newRow("no question on record")
-            << R"({"/data/secretQuestion": ""})"
-            << "0912345661" << false << "" << phoneAccount << "SQM";
+        QTest::newRow("no question on record") << R"({"/data/secretQuestion": ""})"
+                                               << "0912345661" << false << "" << phoneAccount << ""
+                                               << "SQM";
         QTest::newRow("school question on record")
             << R"({"/data/secretQuestion": "SQS"})"
-            << "0912345661" << false << "" << phoneAccount << "SQS";
+            << "0912345661" << false << "" << phoneAccount << "SQS"
+            << "SQS";
         QTest::newRow("question the drop-down lacks")
             << R"({"/data/secretQuestion": "SQX"})"
-            << "0912345661" << false << "" << phoneAccount << "SQM";
+            << "0912345661" << false << "" << phoneAccount << "SQX"
+            << "SQM";
     }
 
     void leadPresets() {
@@ -169,6 +178,7 @@ private slots:
         QFETCH(bool, userNameEditable);
         QFETCH(QString, homeDetail);
         QFETCH(QString, account);
+        QFETCH(QString, kept);
         QFETCH(QString, question);
         test::TestModule module;
         m_fixture.trust();
@@ -189,7 +199,7 @@ private slots:
         QCOMPARE(state()->shouldEnableUserNameRegisterQel(), userNameEditable);
         QCOMPARE(r.receiveAtHomeDetail, homeDetail);
         QCOMPARE(store.accountText(), account);
-        QCOMPARE(r.secretQuestion, question);
+        QCOMPARE(r.secretQuestion, kept);
 
         // The question shown is the question sent with the answer.
         fillValidRequest(state());

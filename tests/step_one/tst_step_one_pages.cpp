@@ -1,5 +1,6 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "flow_test_support.h"
+#include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
@@ -169,22 +170,34 @@ private slots:
         QQuickItem* confirm = item("confirmButton");
         QVERIFY(!confirm->property("enabled").toBool());
         QCOMPARE(confirm->property("color").value<QColor>(), QColor::fromRgba(0x4cc4c4c4));
+        // The wrong-code toast goes first: while it is up, its barrier takes the tap.
+        m_module->advance(ToastHelper::kDurationMs);
+        QTRY_VERIFY(!ToastHelper::isShowing());
+        QTRY_VERIFY(m_root->property("settled").toBool());
+        QTRY_VERIFY(item("otpBox0")->hasActiveFocus());
         const qsizetype toasts = m_module->toasts().size();
-        tap(confirm);
+        QVERIFY(!findItem(confirm, "buttonPressEffect"));
+        QTest::mousePress(m_window.get(), Qt::LeftButton, {},
+                          confirm->mapToScene(QPointF(confirm->width() / 2, 10)).toPoint());
+        // The button takes the touch (it shows the press) and the keyboard stays open.
+        QVERIFY(findItem(confirm, "buttonPressEffect"));
+        QTest::mouseRelease(m_window.get(), Qt::LeftButton, {},
+                            confirm->mapToScene(QPointF(confirm->width() / 2, 10)).toPoint());
         QTest::qWait(50);
         QCOMPARE(requestsTo(m_service.sim(), kConfirmOtp).size(), 1);
         QCOMPARE(m_module->toasts().size(), toasts);
-        QTRY_VERIFY(item("otpBox0")->hasActiveFocus());
+        QVERIFY(item("otpBox0")->hasActiveFocus());
         type("2");
         QCOMPARE(textOf("otpBox0"), "2");
         QCOMPARE(otpState()->otp(), "2");
         QVERIFY(!item("confirmButton")->property("enabled").toBool());
 
-        // The resend link wakes up once the countdown has run out.
-        QVERIFY(textOf("otpCountdown").contains(" 180 "));
+        // The resend link wakes up once the countdown has run out (the toast's time has gone
+        // from it).
+        QVERIFY2(!textOf("otpCountdown").contains(" 0 "), qPrintable(textOf("otpCountdown")));
         tap(item("resendLink"));
         QCOMPARE(otpState()->resendOtpCount(), 0);
-        m_module->advance(181000);
+        m_module->advance(181000 - ToastHelper::kDurationMs);
         QTRY_VERIFY(textOf("otpCountdown").contains(" 0 "));
         tap(item("resendLink"));
         QCOMPARE(otpState()->resendOtpCount(), 1);

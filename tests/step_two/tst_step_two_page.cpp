@@ -30,6 +30,15 @@ class TestStepTwoPage : public QObject {
         return found;
     }
     void tap(QQuickItem* target) { scene().tap(target, QStringLiteral("stepTwoScroll")); }
+    // Searches the numbers with this ending; the service offers several.
+    void searchSeveral(const QString& ending) {
+        tap(item("tailField"));
+        QTRY_VERIFY(scene().find("rangeSection"));
+        scene().type(ending);
+        tap(item("mainButton"));
+        QTRY_VERIFY(scene().find("accountListBox"));
+        QVERIFY(notifier()->accountList().size() > 1);
+    }
 
 private slots:
     void initTestCase() { m_service.start(); }
@@ -128,14 +137,57 @@ private slots:
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
 
+    // While a choice runs, its row shows a spinner in place of "Chọn" and the other rows'
+    // buttons are grey and do nothing; the answer goes on with the number chosen.
+    void choiceRunningGreysTheOtherButtons() {
+        searchSeveral("686868");
+        // Two numbers of the tab shown.
+        QStringList shown;
+        for (const auto& account : notifier()->accountList())
+            if (scene().find("accountRow_" + account.accountNumber))
+                shown.append(account.accountNumber);
+        QVERIFY(shown.size() > 1);
+        const QString chosen = shown[0];
+        QQuickItem* otherRow = item("accountRow_" + shown[1]);
+        const auto background = [](QQuickItem* button) {
+            auto* face = button->property("background").value<QQuickItem*>();
+            return face ? face->property("color").value<QColor>() : QColor();
+        };
+        QVERIFY(background(scene().find("accountButton", otherRow)) !=
+                QColor::fromRgba(0x4cc4c4c4));
+
+        const QString path = "user-api/lead-auth/private/api/select/special-account";
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(path, held);
+        tap(scene().find("accountButton", item("accountRow_" + chosen)));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QQuickItem* chosenRow = item("accountRow_" + chosen);
+        QTRY_VERIFY(scene().find("accountButtonSpinner", chosenRow));
+        QVERIFY(!scene().find("accountButton", chosenRow));
+        QQuickItem* otherButton = scene().find("accountButton", otherRow);
+        QVERIFY(otherButton);
+        QVERIFY(!scene().find("accountButtonSpinner", otherRow));
+        QCOMPARE(background(otherButton), QColor::fromRgba(0x4cc4c4c4));
+        tap(otherButton);
+        QTest::qWait(100);
+        int selects = 0;
+        for (const auto& request : m_service.sim().requests())
+            selects += request.path.endsWith(QLatin1String("select/special-account")) &&
+                       !request.path.contains(QLatin1String("un-selected"));
+        QCOMPARE(selects, 1);
+        QCOMPARE(notifier()->selectingAccountNumber(), chosen);
+
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().last().body,
+                 "{\"accountNumber\":\"" + chosen.toUtf8() + "\",\"isPhone\":false}");
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
     // The last row of the list leaves the list's rounded grey outline whole at the bottom.
     void accountListKeepsItsRoundedOutline() {
-        tap(item("tailField"));
-        QTRY_VERIFY(scene().find("rangeSection"));
-        scene().type("686868");
-        tap(item("mainButton"));
-        QTRY_VERIFY(scene().find("accountListBox"));
-        QVERIFY(notifier()->accountList().size() > 1);
+        searchSeveral("686868");
         QQuickItem* box = item("accountListBox");
         QQuickItem* scroller = item("stepTwoScroll");
         const QPointF inView = box->mapToItem(scroller, QPointF(0, box->height()));
@@ -147,14 +199,14 @@ private slots:
         const qreal scale = image.width() / 390.0;
         // Both lower corners: the outline's curve runs through the point 45 degrees round it.
         for (const bool left : {true, false}) {
-            const QPointF corner =
-                box->mapToScene(QPointF(left ? 0 : box->width(), box->height()));
+            const QPointF corner = box->mapToScene(QPointF(left ? 0 : box->width(), box->height()));
             const QPointF onCurve = corner + QPointF(left ? 5 : -5, -5);
             int darkest = 255;
             for (int dx = -1; dx <= 1; ++dx) {
                 for (int dy = -1; dy <= 1; ++dy) {
-                    darkest = std::min(darkest, image.pixelColor(int((onCurve.x() + dx) * scale),
-                                                                 int((onCurve.y() + dy) * scale))
+                    darkest = std::min(darkest, image
+                                                    .pixelColor(int((onCurve.x() + dx) * scale),
+                                                                int((onCurve.y() + dy) * scale))
                                                     .red());
                 }
             }

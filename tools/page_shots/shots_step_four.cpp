@@ -8,6 +8,8 @@
 
 #include <QQuickItem>
 
+#include <functional>
+
 namespace {
 
 using ekyc::shots::ShotContext;
@@ -69,6 +71,19 @@ ekyc::LeadInfoResponseModel41 filledLead() {
     return lead;
 }
 
+// Scrolls the page that holds `item` so that the item's top stands `above(page height)`
+// below the page's top.
+void scrollTo(QQuickItem* item, const std::function<qreal(qreal)>& above) {
+    QQuickItem* scroll = item ? item->parentItem() : nullptr;
+    while (scroll && !scroll->inherits("QQuickFlickable"))
+        scroll = scroll->parentItem();
+    if (!scroll)
+        return;
+    const QPointF top =
+        item->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF());
+    scroll->setProperty("contentY", top.y() - above(scroll->height()));
+}
+
 // Step 4.1 with its state, loaded from the given lead record as a load would leave it.
 std::function<void(ShotContext&)> stepFourPointOne(ekyc::LeadInfoResponseModel41 lead) {
     return [lead](ShotContext& c) {
@@ -100,18 +115,28 @@ EKYC_PAGE_SHOTS(step_four) {
     shots.add("EKycStepFourPointOne/purpose-list", {}, {}, stepFourPointOne(filledLead()),
               [](ShotContext&, QQuickItem* root) {
                   QQuickItem* dropDown = ShotContext::find(root, "purposeDropDown");
-                  QQuickItem* scroll = dropDown ? dropDown->parentItem() : nullptr;
-                  while (scroll && !scroll->inherits("QQuickFlickable"))
-                      scroll = scroll->parentItem();
-                  if (scroll)
-                      scroll->setProperty(
-                          "contentY", dropDown->mapToItem(scroll->property("contentItem")
-                                                              .value<QQuickItem*>(),
-                                                          QPointF())
-                                              .y() -
-                                          scroll->height() + 160);
+                  scrollTo(dropDown, [](qreal height) { return height - 160; });
                   ShotContext::tap(ShotContext::find(dropDown, "dropDown"));
               });
+    // The current address opened and closed again: the transaction section follows the box
+    // at once, on the narrowest, the usual and the widest phones.
+    for (const QSize screen : {QSize(320, 640), QSize(390, 844), QSize(430, 932)}) {
+        ekyc::LeadInfoResponseModel41 lead = filledLead();
+        lead.data.isUseCurAddress = true;
+        ekyc::shots::Shot shot{
+            QStringLiteral("EKycStepFourPointOne/current-address-closed-%1").arg(screen.width()),
+            {},
+            {},
+            stepFourPointOne(lead),
+            [](ShotContext&, QQuickItem* root) {
+                ShotContext::tap(ShotContext::find(root, "useCurrentTap"));
+                ShotContext::tap(ShotContext::find(root, "useCurrentTap"));
+                scrollTo(ShotContext::find(root, "useCurrentTap"), [](qreal) { return 120; });
+            },
+            ekyc::NavigatorEntry::Page};
+        shot.screen = screen;
+        shots.add(std::move(shot));
+    }
     shots.add(
         "EKycSearchableList/search", {}, {},
         [](ShotContext& c) {

@@ -29,6 +29,7 @@ Flickable {
                 id: tab
                 required property var modelData
                 objectName: "tab_" + modelData.value
+                visible: item !== null
                 sourceComponent: modelData.id === tabs.selectedId ? chosenTab : otherTab
 
                 Component {

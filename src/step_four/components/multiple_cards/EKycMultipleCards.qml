@@ -1,7 +1,8 @@
 import QtQuick
 import EKyc
 
-// Several card products, one tile each; a tap chooses the product.
+// Several card products, one tile each; a tap chooses the product. The chosen tile is always
+// the caller's selectedType, which the tap reports.
 Column {
     id: root
     property var cards: []
@@ -9,7 +10,7 @@ Column {
     signal cardTapped(string cardType)
 
     // The tile whose type the request holds; none when the request names no offered product.
-    property int selectedIndex: {
+    readonly property int selectedIndex: {
         for (let i = 0; i < cards.length; ++i)
             if (cards[i].cardType === selectedType)
                 return i
@@ -25,6 +26,7 @@ Column {
             Row {
                 Item { width: 16; height: 1 }
                 Image {
+                    objectName: "cardRadio"
                     anchors.verticalCenter: parent.verticalCenter
                     width: 14; height: 14
                     source: Theme.image(root.selectedIndex === modelData.index
@@ -41,7 +43,7 @@ Column {
                 Item { width: 1; height: 32 }
             }
             Item { width: 1; height: 16 }
-            TapHandler { onTapped: { root.selectedIndex = modelData.index; root.cardTapped(modelData.cardType) } }
+            TapHandler { onTapped: root.cardTapped(modelData.cardType) }
         }
     }
 }

@@ -10,8 +10,9 @@ Column {
 
     readonly property var questions: [{id: 0, label: "Họ và tên mẹ chủ thẻ", value: "SQM"},
                                       {id: 1, label: "Tên trường tiểu học của chủ thẻ", value: "SQS"}]
-    // The drop-down shows the question the request will send.
-    property int selectedQuestionIndex: {
+    // The drop-down shows the question the request will send: the lead's, the customer's pick,
+    // or the first for a code it does not offer.
+    readonly property int selectedQuestionIndex: {
         generation
         const stored = notifier.fourPointTwoValue("secretQuestion")
         for (let i = 0; i < questions.length; ++i)
@@ -66,8 +67,7 @@ Column {
         onChanged: id => {
             if (id === undefined || id === null)
                 return
-            root.selectedQuestionIndex = id
-            root.notifier.setFourPointTwoValue("secretQuestion", root.questions[id].value)
+            root.notifier.chooseFourPointTwoValue("secretQuestion", root.questions[id].value)
         }
     }
     Item { width: 1; height: 16 }
