@@ -671,6 +671,42 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // The open list is raised above the page: it casts a shadow below its edge, so that the
+    // page under it does not look cut; an entry too long for one line wraps instead of losing
+    // its end (the fourth purpose of an account differs from the third only there).
+    void dropDownListIsRaisedAndShowsWholeEntries() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* row = scene.create(
+            "RowLayout { x: 16; y: 100; width: 358\n"
+            "  EKycDropDownButton { objectName: 'list'\n"
+            "    items: [{id: 2, label: 'Thanh toán, chuyển tiền, kinh doanh trong nước'},\n"
+            "            {id: 3, label: 'Thanh toán, chuyển tiền, kinh doanh\\tquốc tế'}] } }");
+        QQuickItem* list = findItem(row, "list");
+        scene.tap(findItem(list, "dropDown"));
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY((last = findItem(scene.window().contentItem(), "dropDownEntry1")));
+        QObject* popup = list->findChild<QObject*>("dropDownList");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        const QImage picture = scene.window().grabWindow();
+        const qreal scale = picture.width() / 390.0;
+        const auto pixel = [&](QPointF at) {
+            return picture.pixelColor(int(at.x() * scale), int(at.y() * scale));
+        };
+        // The window is white; a little below the list's edge lies its shadow.
+        const QPointF bottom = last->mapToScene(QPointF(last->width() / 2, last->height()));
+        QCOMPARE(pixel(bottom + QPointF(0, 200)), QColor(Qt::white));
+        QVERIFY2(pixel(bottom + QPointF(0, 3)).lightness() < 250,
+                 qPrintable(pixel(bottom + QPointF(0, 3)).name()));
+        QQuickItem* text = findItem(last, "dropDownEntryText");
+        QVERIFY(text);
+        QVERIFY(!text->property("truncated").toBool());
+        QCOMPARE(text->property("lineCount").toInt(), 2);
+        QVERIFY(text->height() <= last->height());
+
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void radioReportsTapsAndLeavesSelectionToItsCaller() {
         test::TestModule module;
         Scene scene;
