@@ -707,6 +707,49 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // A card's picture is 158 wide with corners rounded 10; one that cannot load leaves its
+    // box empty rather than drawing a dark block where the picture should be.
+    void cardPictureHasRoundedCornersAndStaysEmptyWhenItFails() {
+        test::TestModule module;
+        const QString served = QStringLiteral("http://cards.test/classic.png");
+        Scene scene({{served, {pngOf({320, 200}), "image/png"}}});
+        QQuickItem* column = scene.create(
+            "Column { x: 20; y: 20; spacing: 20\n"
+            "  EKycCardPicture { objectName: 'loaded'; source: 'http://cards.test/classic.png' }\n"
+            "  EKycCardPicture { objectName: 'failed'; source: 'http://cards.test/none.png' } }");
+        QQuickItem* loaded = findItem(column, "loaded");
+        QQuickItem* failed = findItem(column, "failed");
+        QTRY_COMPARE(findItem(loaded, "cardPicture")->property("status").toInt(), 1);
+        QTRY_COMPARE(findItem(failed, "cardPicture")->property("status").toInt(), 3);
+        QCOMPARE(loaded->width(), 158.0);
+        QCOMPARE(loaded->height(), 158.0 * 200 / 320);
+        QTest::qWait(50);
+
+        const QImage picture = scene.window().grabWindow();
+        const qreal scale = picture.width() / 390.0;
+        const auto pixel = [&](QQuickItem* item, qreal x, qreal y) {
+            const QPointF at = item->mapToScene(QPointF(x, y));
+            return picture.pixelColor(int(at.x() * scale), int(at.y() * scale));
+        };
+        const QColor green(Qt::darkGreen);
+        const qreal w = loaded->width();
+        const qreal h = loaded->height();
+        QCOMPARE(pixel(loaded, w / 2, h / 2), green);
+        QCOMPARE(pixel(loaded, 10, 1), green);
+        QCOMPARE(pixel(loaded, 1, 10), green);
+        // The corners themselves lie outside the rounding.
+        for (const QPointF corner : {QPointF(0.5, 0.5), QPointF(w - 0.5, 0.5),
+                                     QPointF(0.5, h - 0.5), QPointF(w - 0.5, h - 0.5)})
+            QCOMPARE(pixel(loaded, corner.x(), corner.y()), QColor(Qt::white));
+        for (int y = 0; y < int(failed->height()); y += 4) {
+            for (int x = 0; x < int(failed->width()); x += 4)
+                QCOMPARE(pixel(failed, x, y), QColor(Qt::white));
+        }
+        // The image view reports the failed load; nothing else is amiss.
+        for (const QString& warning : scene.warnings().split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(warning.contains("QQuickImage"), qPrintable(warning));
+    }
+
     void radioReportsTapsAndLeavesSelectionToItsCaller() {
         test::TestModule module;
         Scene scene;

@@ -206,9 +206,13 @@ QImage render(const Shot& shot, QStringList* warnings) {
         engine.setNetworkAccessManagerFactory(&network);
         QObject::connect(&engine, &QQmlEngine::warnings, &engine,
                          [warnings, &shot](const QList<QQmlError>& errors) {
-                             for (const QQmlError& error : errors)
+                             for (const QQmlError& error : errors) {
+                                 if (!shot.expectedWarning.isEmpty() &&
+                                     error.toString().contains(shot.expectedWarning))
+                                     continue;
                                  warnings->append(shot.name + QStringLiteral(": ") +
                                                   error.toString());
+                             }
                          });
         QQuickWindow window;
         window.setColor(Qt::white);
