@@ -109,14 +109,25 @@ EKYC_PAGE_SHOTS(step_four_services) {
     shots.add("EKycStepFourPointTwo/loading", "", {}, [](ShotContext& c) {
         c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
     });
-    shots.add("EKycStepFourPointTwo/errors", "", {}, [](ShotContext& c) {
-        c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
+    // The checks' texts on the loaded page: nothing filled in but a card wanted at home.
+    const auto withErrors = [](ShotContext& c) {
+        ekyc::LeadInfoResponseModel lead;
+        lead.data.nameInCard = QStringLiteral("NGUYEN VAN AN");
+        lead.data.isRegisterCard = true;
+        lead.data.isReceiveAtHome = true;
+        openLoaded(c, lead);
         auto* state = ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>();
-        state->setOpenPrimeCard(0);
         state->setDaoNumber("99999");
         state->validateFourPointTwo();
         c.advance(3000);
-    });
+    };
+    shots.add("EKycStepFourPointTwo/errors", "", {}, withErrors);
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot sized{QStringLiteral("EKycStepFourPointTwo/errors-%1").arg(screen.width()),
+                                "", {}, withErrors, {}, ekyc::NavigatorEntry::Page};
+        sized.screen = screen;
+        shots.add(std::move(sized));
+    }
     // A special number with its fee: every label-and-value row fits the screen.
     shots.add("EKycStepFourPointTwo/special-number-fee", "", {},
               [](ShotContext& c) { servicesWithDelivery(c, 0, true); });
