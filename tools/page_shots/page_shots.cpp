@@ -232,12 +232,8 @@ QImage render(const Shot& shot, QStringList* warnings) {
                 settle(root.get());
             }
             picture = window.grabWindow();
-            // Component galleries are long test pages, not pages of the module.
-            const bool gallery = shot.component.startsWith(QLatin1String("qrc:/page_shots/"));
             const QStringList faults =
-                gallery ? QStringList()
-                        : layout::check(window.contentItem(), QRectF(QPointF(), shot.screen),
-                                        picture);
+                layout::check(window.contentItem(), QRectF(QPointF(), shot.screen), picture);
             for (const QString& fault : faults)
                 warnings->append(shot.name + QStringLiteral(": geometry: ") + fault);
         }
