@@ -750,6 +750,41 @@ private slots:
             QVERIFY2(warning.contains("QQuickImage"), qPrintable(warning));
     }
 
+    // A value given on two lines starts its second line under its first, as the label does.
+    void titleContentRowStartsEveryLineAtItsLeft() {
+        test::TestModule module;
+        Scene scene;
+        // The value arrives after the row was drawn, as the lead's data does.
+        QQuickItem* row = scene.create(
+            "EKycStepFourTitleContentWithDot { x: 16; y: 20; width: 358\n"
+            "  title: 'Số tài khoản:' }");
+        row->setProperty("content", "Số tài khoản sẽ gửi về số\nđiện thoại bạn đăng ký");
+        QQuickItem* content = findItem(row, "rowContent");
+        QCOMPARE(content->property("lineCount").toInt(), 2);
+        const QImage picture = scene.window().grabWindow();
+        const qreal scale = picture.width() / 390.0;
+        // The left edge of what is drawn in each half of the value's box.
+        const auto leftEdge = [&](qreal top, qreal bottom) {
+            const QRectF box = content->mapRectToScene(
+                QRectF(0, top, content->width(), bottom - top));
+            int left = picture.width();
+            for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y) {
+                for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x) {
+                    if (picture.pixelColor(x, y).lightness() < 200) {
+                        left = std::min(left, x);
+                        break;
+                    }
+                }
+            }
+            return left / scale;
+        };
+        const qreal half = content->height() / 2;
+        const qreal first = leftEdge(0, half);
+        const qreal second = leftEdge(half, content->height());
+        QVERIFY2(qAbs(first - second) <= 2, qPrintable(QStringLiteral("%1 and %2").arg(first).arg(second)));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void radioReportsTapsAndLeavesSelectionToItsCaller() {
         test::TestModule module;
         Scene scene;
