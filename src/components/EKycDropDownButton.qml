@@ -64,16 +64,24 @@ Rectangle {
         objectName: "dropDownList"
         // Kept this far from the screen's edges.
         readonly property real edge: 8
+        // Room around the list for the shadow it casts on the page: the open list is raised
+        // above the page as the platform's menus are, so that it does not read as part of it.
+        readonly property real shadow: 8
         property bool opensUp: false
-        y: opensUp ? -height : root.height
-        width: root.width
-        padding: 0
-        // Near the bottom of the screen the list moves up rather than leave entries out of reach.
+        // The height the list may take on the side where it opens.
+        property real room: 0
+        x: -shadow
+        y: opensUp ? shadow - height : root.height - shadow
+        width: root.width + 2 * shadow
+        // Follows the entries as they are laid out: a long label makes its entry taller.
+        height: Math.max(0, Math.min(entries.contentHeight, 320, room)) + 2 * shadow
+        padding: shadow
         margins: 0
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        // Below the box when the whole list fits there, otherwise on the side with more room,
-        // scrolling when the list is taller than that room.
+        // Below the box when the whole list fits there, otherwise on the side with more room
+        // (near the bottom of the screen the list moves up rather than leave entries out of
+        // reach), scrolling when the list is taller than that room.
         function place() {
             const screenHeight = root.Window.height > 0 ? root.Window.height
                                                         : EKycShell.platform.screenSize.height
@@ -82,14 +90,35 @@ Rectangle {
             const above = top - edge
             const wanted = Math.min(entries.contentHeight, 320)
             opensUp = wanted > below && above > below
-            height = Math.max(0, Math.min(wanted, opensUp ? above : below))
+            room = opensUp ? above : below
         }
 
-        background: Rectangle {
-            color: Theme.white
-            radius: 5
-            border.width: 1
-            border.color: Theme.fieldFill
+        background: Item {
+            // Layers that grow and fade outwards, a little lower than the list: a soft shadow
+            // that every renderer draws alike.
+            Repeater {
+                model: 6
+                delegate: Rectangle {
+                    required property int index
+                    x: list.shadow - index
+                    y: list.shadow - index + 2
+                    width: parent.width - 2 * x
+                    height: parent.height - 2 * list.shadow + 2 * index
+                    radius: 5 + index
+                    color: Qt.rgba(0, 0, 0, 0.03)
+                }
+            }
+            Rectangle {
+                objectName: "dropDownListBox"
+                x: list.shadow
+                y: list.shadow
+                width: parent.width - 2 * list.shadow
+                height: parent.height - 2 * list.shadow
+                color: Theme.white
+                radius: 5
+                border.width: 1
+                border.color: Theme.fieldFill
+            }
         }
 
         contentItem: ListView {
@@ -105,15 +134,22 @@ Rectangle {
                 objectName: "dropDownEntry" + index
                 width: ListView.view.width
                 highlighted: index === root.selectedIndex
-                contentItem: Text {
-                    width: EKycShell.platform.screenSize.width - 82
-                    text: entry.modelData.label
-                    color: Theme.textDark
-                    font.family: Theme.fontMedium
-                    font.pixelSize: 14
-                    verticalAlignment: Text.AlignVCenter
-                    horizontalAlignment: Text.AlignLeft
-                    elide: Text.ElideRight
+                // An entry shows its whole label, on more lines when it is long, in a box of
+                // the screen's width less 82.
+                contentItem: Item {
+                    implicitHeight: label.implicitHeight
+                    Text {
+                        id: label
+                        objectName: "dropDownEntryText"
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(parent.width, EKycShell.platform.screenSize.width - 82)
+                        text: entry.modelData.label
+                        color: Theme.textDark
+                        font.family: Theme.fontMedium
+                        font.pixelSize: 14
+                        horizontalAlignment: Text.AlignLeft
+                        wrapMode: Text.Wrap
+                    }
                 }
                 // The shown value stays until the caller passes the new index.
                 onClicked: {

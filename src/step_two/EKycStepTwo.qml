@@ -12,9 +12,14 @@ EKycPage {
     readonly property bool tailMode: notifier.isTailNumberMode
     readonly property real rowWidth: width - 32
 
+    // The length ranges, read once the page's start has built them: building them does not
+    // notify, and a binding made with the page would keep the list it met before the start.
+    property var tailNumberTypes: []
+
     Component.onCompleted: {
         notifier.setLastStep(lastStep)
         notifier.initTailNumberTypeDropDownButtonList()
+        tailNumberTypes = Qt.binding(() => notifier.tailNumberTypes)
     }
 
     Flickable {
@@ -152,7 +157,7 @@ EKycPage {
                     objectName: "rangeDropDown"
                     x: 16
                     width: page.rowWidth
-                    items: page.notifier.tailNumberTypes
+                    items: page.tailNumberTypes
                     selectedIndex: page.notifier.selectedTailNumberType
                     onChanged: id => {
                         if (id !== null && id !== undefined)

@@ -267,9 +267,10 @@ private slots:
     void everyStatusIsAnAnswer_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("status");
-        for (const char* kind : {"post", "get", "upload"}) {
+        for (const QString& kind : {QStringLiteral("post"), QStringLiteral("get"),
+                                   QStringLiteral("upload")}) {
             for (int status : {200, 400, 401, 404, 407, 418, 422, 500, 502})
-                QTest::addRow("%s %d", kind, status) << QString::fromLatin1(kind) << status;
+                QTest::addRow("%s %d", qPrintable(kind), status) << kind << status;
         }
     }
     void everyStatusIsAnAnswer() {

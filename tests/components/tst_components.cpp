@@ -747,6 +747,120 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // The open list is raised above the page: it casts a shadow below its edge, so that the
+    // page under it does not look cut; an entry too long for one line wraps instead of losing
+    // its end (the fourth purpose of an account differs from the third only there).
+    void dropDownListIsRaisedAndShowsWholeEntries() {
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* row = scene.create(
+            "RowLayout { x: 16; y: 100; width: 358\n"
+            "  EKycDropDownButton { objectName: 'list'\n"
+            "    items: [{id: 2, label: 'Thanh toán, chuyển tiền, kinh doanh trong nước'},\n"
+            "            {id: 3, label: 'Thanh toán, chuyển tiền, kinh doanh\\tquốc tế'}] } }");
+        QQuickItem* list = findItem(row, "list");
+        scene.tap(findItem(list, "dropDown"));
+        QQuickItem* last = nullptr;
+        QTRY_VERIFY((last = findItem(scene.window().contentItem(), "dropDownEntry1")));
+        QObject* popup = list->findChild<QObject*>("dropDownList");
+        QTRY_VERIFY(popup->property("opened").toBool());
+        const QImage picture = scene.window().grabWindow();
+        const qreal scale = picture.width() / 390.0;
+        const auto pixel = [&](QPointF at) {
+            return picture.pixelColor(int(at.x() * scale), int(at.y() * scale));
+        };
+        // The window is white; a little below the list's edge lies its shadow.
+        const QPointF bottom = last->mapToScene(QPointF(last->width() / 2, last->height()));
+        QCOMPARE(pixel(bottom + QPointF(0, 200)), QColor(Qt::white));
+        QVERIFY2(pixel(bottom + QPointF(0, 3)).lightness() < 250,
+                 qPrintable(pixel(bottom + QPointF(0, 3)).name()));
+        QQuickItem* text = findItem(last, "dropDownEntryText");
+        QVERIFY(text);
+        QVERIFY(!text->property("truncated").toBool());
+        QCOMPARE(text->property("lineCount").toInt(), 2);
+        QVERIFY(text->height() <= last->height());
+
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A card's picture is 158 wide with corners rounded 10; one that cannot load leaves its
+    // box empty rather than drawing a dark block where the picture should be.
+    void cardPictureHasRoundedCornersAndStaysEmptyWhenItFails() {
+        test::TestModule module;
+        const QString served = QStringLiteral("http://cards.test/classic.png");
+        Scene scene({{served, {pngOf({320, 200}), "image/png"}}});
+        QQuickItem* column = scene.create(
+            "Column { x: 20; y: 20; spacing: 20\n"
+            "  EKycCardPicture { objectName: 'loaded'; source: 'http://cards.test/classic.png' }\n"
+            "  EKycCardPicture { objectName: 'failed'; source: 'http://cards.test/none.png' } }");
+        QQuickItem* loaded = findItem(column, "loaded");
+        QQuickItem* failed = findItem(column, "failed");
+        QTRY_COMPARE(findItem(loaded, "cardPicture")->property("status").toInt(), 1);
+        QTRY_COMPARE(findItem(failed, "cardPicture")->property("status").toInt(), 3);
+        QCOMPARE(loaded->width(), 158.0);
+        QCOMPARE(loaded->height(), 158.0 * 200 / 320);
+        QTest::qWait(50);
+
+        const QImage picture = scene.window().grabWindow();
+        const qreal scale = picture.width() / 390.0;
+        const auto pixel = [&](QQuickItem* item, qreal x, qreal y) {
+            const QPointF at = item->mapToScene(QPointF(x, y));
+            return picture.pixelColor(int(at.x() * scale), int(at.y() * scale));
+        };
+        const QColor green(Qt::darkGreen);
+        const qreal w = loaded->width();
+        const qreal h = loaded->height();
+        QCOMPARE(pixel(loaded, w / 2, h / 2), green);
+        QCOMPARE(pixel(loaded, 10, 1), green);
+        QCOMPARE(pixel(loaded, 1, 10), green);
+        // The corners themselves lie outside the rounding.
+        for (const QPointF corner : {QPointF(0.5, 0.5), QPointF(w - 0.5, 0.5),
+                                     QPointF(0.5, h - 0.5), QPointF(w - 0.5, h - 0.5)})
+            QCOMPARE(pixel(loaded, corner.x(), corner.y()), QColor(Qt::white));
+        for (int y = 0; y < int(failed->height()); y += 4) {
+            for (int x = 0; x < int(failed->width()); x += 4)
+                QCOMPARE(pixel(failed, x, y), QColor(Qt::white));
+        }
+        // The image view reports the failed load; nothing else is amiss.
+        for (const QString& warning : scene.warnings().split('\n', Qt::SkipEmptyParts))
+            QVERIFY2(warning.contains("QQuickImage"), qPrintable(warning));
+    }
+
+    // A value given on two lines starts its second line under its first, as the label does.
+    void titleContentRowStartsEveryLineAtItsLeft() {
+        test::TestModule module;
+        Scene scene;
+        // The value arrives after the row was drawn, as the lead's data does.
+        QQuickItem* row = scene.create(
+            "EKycStepFourTitleContentWithDot { x: 16; y: 20; width: 358\n"
+            "  title: 'Số tài khoản:' }");
+        row->setProperty("content", "Số tài khoản sẽ gửi về số\nđiện thoại bạn đăng ký");
+        QQuickItem* content = findItem(row, "rowContent");
+        QCOMPARE(content->property("lineCount").toInt(), 2);
+        const QImage picture = scene.window().grabWindow();
+        const qreal scale = picture.width() / 390.0;
+        // The left edge of what is drawn in each half of the value's box.
+        const auto leftEdge = [&](qreal top, qreal bottom) {
+            const QRectF box = content->mapRectToScene(
+                QRectF(0, top, content->width(), bottom - top));
+            int left = picture.width();
+            for (int y = int(box.top() * scale); y < int(box.bottom() * scale); ++y) {
+                for (int x = int(box.left() * scale); x < int(box.right() * scale); ++x) {
+                    if (picture.pixelColor(x, y).lightness() < 200) {
+                        left = std::min(left, x);
+                        break;
+                    }
+                }
+            }
+            return left / scale;
+        };
+        const qreal half = content->height() / 2;
+        const qreal first = leftEdge(0, half);
+        const qreal second = leftEdge(half, content->height());
+        QVERIFY2(qAbs(first - second) <= 2, qPrintable(QStringLiteral("%1 and %2").arg(first).arg(second)));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void radioReportsTapsAndLeavesSelectionToItsCaller() {
         test::TestModule module;
         Scene scene;

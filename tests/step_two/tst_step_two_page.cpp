@@ -185,6 +185,22 @@ private slots:
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
 
+    // A page that opens on a fresh state already in the tail mode shows the length range the
+    // state holds for the ending, as it does once the customer types.
+    void rangeShowsTheStatesLengthWhenThePageOpensInTailMode() {
+        m_scene.reset();
+        AppScope::instance().reset();
+        m_scene = std::make_unique<test::QmlScene>();
+        QVERIFY(scene().start());
+        QCOMPARE(scene().singleton("EKycStepTwoNotifier"), notifier());
+        notifier()->setSpecialNumberType(QString::fromLatin1(EKycStepTwoNotifier::kTailNumberType));
+        notifier()->onTailNumberChanged("6868686");
+        openFlowPage(scene().navigator(), FlowPage::StepTwo, {{"lastStep", QString()}});
+        QTRY_VERIFY(scene().find("rangeSection"));
+        QCOMPARE(item("dropDownValue")->property("text").toString(), "7 đến 9 số");
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
     // The last row of the list leaves the list's rounded grey outline whole at the bottom.
     void accountListKeepsItsRoundedOutline() {
         searchSeveral("686868");

@@ -144,6 +144,26 @@ QList<QQuickItem*> paintOrder(const QQuickItem* item) {
     return children;
 }
 
+// Where a text's letters lie, as its alignment places them in its box (a word longer than a
+// wrapping text's width runs past it).
+QRectF inkOf(const QQuickItem* text) {
+    const qreal w = text->property("contentWidth").toReal();
+    const qreal h = text->property("contentHeight").toReal();
+    const int align = text->property("horizontalAlignment").toInt() |
+                      text->property("verticalAlignment").toInt();
+    qreal x = 0;
+    if (align & Qt::AlignRight)
+        x = text->width() - w;
+    else if (align & Qt::AlignHCenter)
+        x = (text->width() - w) / 2;
+    qreal y = 0;
+    if (align & Qt::AlignBottom)
+        y = text->height() - h;
+    else if (align & Qt::AlignVCenter)
+        y = (text->height() - h) / 2;
+    return text->mapRectToScene(QRectF(x, y, w, h));
+}
+
 struct Drawn {
     QQuickItem* item;
     QRectF rect; // what shows of it, in scene coordinates
@@ -182,6 +202,12 @@ public:
                 m_drawn.push_back({item, shown, page});
             }
         }
+        // Letters are drawn where the text lays them out, also past a box too small for them.
+        if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty()) {
+            const QRectF ink = cropped(inkOf(item), crops, 0);
+            if (ink.width() > kSlack && ink.height() > kSlack)
+                m_texts.push_back({item, ink, page});
+        }
         if (item->inherits("QQuickMouseArea") && item->isEnabled() && rect.isValid())
             m_taps.push_back({item, cropped(rect, crops, 0), page});
         if (flag(item, "previewVeil"))
@@ -202,6 +228,7 @@ public:
 
     void finish(const QImage& picture) {
         checkTaps();
+        checkOverlappingTexts();
         checkPreviews();
         if (!picture.isNull())
             checkBlankTexts(picture);
@@ -277,6 +304,26 @@ private:
                 faults << QStringLiteral("%1 at %2 is covered at its centre by %3")
                               .arg(describe(control), rectText(tap.rect), describe(it->item));
                 break;
+            }
+        }
+    }
+
+    // Two texts of one page whose letters are drawn over each other.
+    void checkOverlappingTexts() {
+        for (size_t i = 0; i < m_texts.size(); ++i) {
+            for (size_t j = i + 1; j < m_texts.size(); ++j) {
+                const Drawn& a = m_texts[i];
+                const Drawn& b = m_texts[j];
+                if (a.page != b.page)
+                    continue;
+                // Lines set close together may touch by their ascents and descents.
+                const QRectF both = a.rect.intersected(b.rect);
+                if (both.width() <= 2 * kSlack ||
+                    both.height() <= 0.25 * std::min(a.rect.height(), b.rect.height()))
+                    continue;
+                faults << QStringLiteral("%1 at %2 and %3 at %4 are drawn over each other")
+                              .arg(describe(a.item), rectText(a.rect), describe(b.item),
+                                   rectText(b.rect));
             }
         }
     }
@@ -357,6 +404,7 @@ private:
     QRectF m_screen;
     std::vector<Drawn> m_drawn;
     std::vector<Drawn> m_taps;
+    std::vector<Drawn> m_texts; // where their letters show
     QRegion m_veil;
 };
 

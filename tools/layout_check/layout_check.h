@@ -21,6 +21,7 @@ namespace ekyc::layout {
 // - a popup that the screen's edge cuts shorter than its content;
 // - a loader that holds nothing but keeps the height of what it held;
 // - a tap area whose centre something outside its own control is drawn over;
+// - two texts of one page whose letters are drawn over each other;
 // - a camera preview drawn with other proportions than its frame's, or showing on the screen
 //   outside the veil that the page declares (items with `property bool previewVeil: true`);
 // - with `picture` (the screen as drawn, in the screen's logical size or a multiple of it): a

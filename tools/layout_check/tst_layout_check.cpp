@@ -55,6 +55,24 @@ void TestLayoutCheck::faults_data() {
         "  Shape { y: 30; width: 50; height: 50\n"
         "    ShapePath { strokeColor: 'black'; PathLine { x: 50; y: 50 } } } }")
                                          << QStringLiteral("which clips it");
+    QTest::newRow("texts drawn over each other") << QByteArray(
+        "Column { x: 10; width: 180\n"
+        "  Text { text: 'Họ và tên' }\n"
+        "  Item { width: 1; height: 0; Text { text: '01/01/1990' } } }")
+                                                 << QStringLiteral("drawn over each other");
+    QTest::newRow("wrapping texts without width drawn over each other") << QByteArray(
+        "Item { x: 10; width: 0\n"
+        "  Text { width: parent.width; wrapMode: Text.Wrap; text: 'NGUYỄN VĂN AN' }\n"
+        "  Text { width: parent.width; wrapMode: Text.Wrap; text: 'Ngày sinh' } }")
+                                                                        << QStringLiteral("drawn over each other");
+    QTest::newRow("texts side by side and stacked") << QByteArray(
+        "Row { spacing: 4; Text { text: 'Số tài khoản:' } Text { text: '0912888888' } }\n"
+        "Column { y: 40; Text { text: 'Họ và tên' } Text { text: 'NGUYỄN VĂN AN' } }\n"
+        "Text { y: 80; width: 180; height: 60; horizontalAlignment: Text.AlignRight\n"
+        "  text: 'right' }\n"
+        "Text { y: 80; width: 180; height: 60; verticalAlignment: Text.AlignBottom\n"
+        "  text: 'below' }")
+                                                    << QString();
     QTest::newRow("text not drawn") << QByteArray(
         "Item { property QtObject entry: QtObject {}; width: 200; height: 300\n"
         "  Text { y: 100; text: 'invisible ink'; color: 'white' } }")

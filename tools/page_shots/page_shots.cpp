@@ -206,9 +206,13 @@ QImage render(const Shot& shot, QStringList* warnings) {
         engine.setNetworkAccessManagerFactory(&network);
         QObject::connect(&engine, &QQmlEngine::warnings, &engine,
                          [warnings, &shot](const QList<QQmlError>& errors) {
-                             for (const QQmlError& error : errors)
+                             for (const QQmlError& error : errors) {
+                                 if (!shot.expectedWarning.isEmpty() &&
+                                     error.toString().contains(shot.expectedWarning))
+                                     continue;
                                  warnings->append(shot.name + QStringLiteral(": ") +
                                                   error.toString());
+                             }
                          });
         QQuickWindow window;
         window.setColor(Qt::white);
@@ -228,12 +232,8 @@ QImage render(const Shot& shot, QStringList* warnings) {
                 settle(root.get());
             }
             picture = window.grabWindow();
-            // Component galleries are long test pages, not pages of the module.
-            const bool gallery = shot.component.startsWith(QLatin1String("qrc:/page_shots/"));
             const QStringList faults =
-                gallery ? QStringList()
-                        : layout::check(window.contentItem(), QRectF(QPointF(), shot.screen),
-                                        picture);
+                layout::check(window.contentItem(), QRectF(QPointF(), shot.screen), picture);
             for (const QString& fault : faults)
                 warnings->append(shot.name + QStringLiteral(": geometry: ") + fault);
         }

@@ -43,6 +43,9 @@ struct Shot {
     NavigatorEntry::Kind kind = NavigatorEntry::Page;
     // The phone screen in logical pixels.
     QSize screen{390, 844};
+    // A QML warning that the state drawn causes on purpose (a picture that cannot load)
+    // holds this text; empty: every warning fails the shot.
+    QString expectedWarning{};
 };
 
 // What a shot's setup and afterShown work with. The module's globals are reset before each

@@ -37,9 +37,27 @@ QList<ekyc::ProvinceInfos> hanoi() {
     return {province};
 }
 
+// Step 4.2 loaded offline with this lead, one card product and its picture.
+void openLoaded(ShotContext& c, const ekyc::LeadInfoResponseModel& lead,
+                const QString& pictureFile = QStringLiteral("classic.png")) {
+    ekyc::EKycCard card;
+    card.cardType = QStringLiteral("DEBIT_CLASSIC");
+    card.title = QStringLiteral("Thẻ ghi nợ Classic");
+    card.urlImg = pictureFile;
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0x0b, 0x7a, 0x4b));
+    c.servePng(ekyc::ApiHelper().getUrl() + ekyc::EKycStepFourPointTwoStore::kCardImagePath +
+                   QStringLiteral("classic.png"),
+               picture);
+    ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>()->presetFourPointTwo(
+        lead, hanoi(), hanoi(), {card});
+    c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
+}
+
 // Step 4.2 loaded offline: a card wanted, delivered at home (0) or at a branch (1), the home
 // address and the branch already chosen, scrolled to the delivery choice.
-void servicesWithDelivery(ShotContext& c, int receiveCardAt, bool special = false) {
+void servicesWithDelivery(ShotContext& c, int receiveCardAt, bool special = false,
+                          const QString& pictureFile = QStringLiteral("classic.png")) {
     ekyc::LeadInfoResponseModel lead;
     auto& d = lead.data;
     if (special) {
@@ -65,18 +83,7 @@ void servicesWithDelivery(ShotContext& c, int receiveCardAt, bool special = fals
     d.receiveCardBranchProvinceCode = QStringLiteral("01");
     d.receiveCardBranchDistrictCode = QStringLiteral("002");
     d.receiveCardBranchCode = QStringLiteral("VN0010002");
-    ekyc::EKycCard card;
-    card.cardType = QStringLiteral("DEBIT_CLASSIC");
-    card.title = QStringLiteral("Thẻ ghi nợ Classic");
-    card.urlImg = QStringLiteral("classic.png");
-    QImage picture(320, 200, QImage::Format_RGB32);
-    picture.fill(QColor(0x0b, 0x7a, 0x4b));
-    c.servePng(ekyc::ApiHelper().getUrl() + ekyc::EKycStepFourPointTwoStore::kCardImagePath +
-                   card.urlImg,
-               picture);
-    ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>()->presetFourPointTwo(
-        lead, hanoi(), hanoi(), {card});
-    c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
+    openLoaded(c, lead, pictureFile);
 }
 
 void scrollToDelivery(ShotContext&, QQuickItem* root) {
@@ -84,6 +91,14 @@ void scrollToDelivery(ShotContext&, QQuickItem* root) {
     QQuickItem* row = ShotContext::find(root, "deliveryRow");
     if (scroll && row)
         scroll->setProperty("contentY", row->mapToItem(scroll, QPointF()).y() - 120);
+}
+
+// Scrolled so that the card product's picture shows below the name printed on the card.
+void scrollToCardPicture(ShotContext&, QQuickItem* root) {
+    QQuickItem* scroll = ShotContext::find(root, "stepFourPointTwoScroll");
+    QQuickItem* picture = ShotContext::find(root, "cardPicture");
+    if (scroll && picture)
+        scroll->setProperty("contentY", picture->mapToItem(scroll, QPointF()).y() - 200);
 }
 
 } // namespace
@@ -94,14 +109,25 @@ EKYC_PAGE_SHOTS(step_four_services) {
     shots.add("EKycStepFourPointTwo/loading", "", {}, [](ShotContext& c) {
         c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
     });
-    shots.add("EKycStepFourPointTwo/errors", "", {}, [](ShotContext& c) {
-        c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
+    // The checks' texts on the loaded page: nothing filled in but a card wanted at home.
+    const auto withErrors = [](ShotContext& c) {
+        ekyc::LeadInfoResponseModel lead;
+        lead.data.nameInCard = QStringLiteral("NGUYEN VAN AN");
+        lead.data.isRegisterCard = true;
+        lead.data.isReceiveAtHome = true;
+        openLoaded(c, lead);
         auto* state = ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>();
-        state->setOpenPrimeCard(0);
         state->setDaoNumber("99999");
         state->validateFourPointTwo();
         c.advance(3000);
-    });
+    };
+    shots.add("EKycStepFourPointTwo/errors", "", {}, withErrors);
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot sized{QStringLiteral("EKycStepFourPointTwo/errors-%1").arg(screen.width()),
+                                "", {}, withErrors, {}, ekyc::NavigatorEntry::Page};
+        sized.screen = screen;
+        shots.add(std::move(sized));
+    }
     // A special number with its fee: every label-and-value row fits the screen.
     shots.add("EKycStepFourPointTwo/special-number-fee", "", {},
               [](ShotContext& c) { servicesWithDelivery(c, 0, true); });
@@ -110,6 +136,16 @@ EKYC_PAGE_SHOTS(step_four_services) {
                              {}, ekyc::NavigatorEntry::Page};
     narrow.screen = QSize(320, 640);
     shots.add(std::move(narrow));
+    // The card product's picture with its rounded corners, and a picture that cannot load.
+    shots.add(
+        "EKycStepFourPointTwo/card-picture", "", {},
+        [](ShotContext& c) { servicesWithDelivery(c, 0); }, scrollToCardPicture);
+    ekyc::shots::Shot missing{
+        QStringLiteral("EKycStepFourPointTwo/card-picture-missing"), "", {},
+        [](ShotContext& c) { servicesWithDelivery(c, 0, false, QStringLiteral("missing.png")); },
+        scrollToCardPicture, ekyc::NavigatorEntry::Page};
+    missing.expectedWarning = QStringLiteral("EKycCardPicture.qml");
+    shots.add(std::move(missing));
     shots.add(
         "EKycStepFourPointTwo/home-delivery", "", {},
         [](ShotContext& c) { servicesWithDelivery(c, 0); }, scrollToDelivery);

@@ -10,6 +10,7 @@ EKycPage {
     Flickable {
         anchors.fill: parent
         contentHeight: column.height + 32
+        clip: true
         Column {
             id: column
             y: 16
@@ -17,6 +18,8 @@ EKycPage {
             spacing: 18
             Text {
                 x: 16
+                width: parent.width - 32
+                wrapMode: Text.Wrap
                 text: page.title
                 color: "#ff2b343d"
                 font.pixelSize: 13

@@ -10,6 +10,8 @@ Column {
 
     Text {
         x: 16
+        width: parent.width - 32
+        wrapMode: Text.Wrap
         text: parent.caption
         color: "#ff939393"
         font.pixelSize: 11

@@ -21,7 +21,7 @@ GalleryPage {
     GallerySection {
         caption: "EKycLabelInfo"
         Column {
-            x: 16
+            x: 16; width: parent.width - 32
             spacing: 16
             EKycLabelInfo { label: "Họ và tên"; value: "NGUYỄN THỊ HƯƠNG GIANG" }
             EKycLabelInfo { label: "Ngày sinh"; value: "01/01/1990"; valueColor: Theme.themeColor }
@@ -42,7 +42,7 @@ GalleryPage {
     GallerySection {
         caption: "amounts"
         Column {
-            x: 16
+            x: 16; width: parent.width - 32
             EKycMediumText { text: ComponentRules.formatAmount("0", "VND") }
             EKycMediumText { text: ComponentRules.formatAmount("1500000", "VND") }
             EKycMediumText { text: ComponentRules.formatListPrice("0", "VND") }
