@@ -23,10 +23,12 @@ GalleryPage {
     GallerySection {
         caption: "side by side, 48 high"
         Row {
+            id: pair
             x: 16
+            width: parent.width - 32
             spacing: 20
-            EKycButtonActionNoBg { width: (390 - 52) / 2; height: 48; text: "Chụp lại" }
-            EKycButtonAction { width: (390 - 52) / 2; height: 48; text: "Tiếp tục" }
+            EKycButtonActionNoBg { width: (pair.width - pair.spacing) / 2; height: 48; text: "Chụp lại" }
+            EKycButtonAction { width: (pair.width - pair.spacing) / 2; height: 48; text: "Tiếp tục" }
         }
     }
 }
