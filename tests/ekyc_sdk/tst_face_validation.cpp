@@ -56,7 +56,7 @@ RgbaImage facePageScene() {
     QImage scene(390, 844, QImage::Format_RGBA8888);
     scene.fill(QColor(128, 128, 128));
     QPainter painter(&scene);
-    painter.drawImage(QRect(-105, 140, 600, 600), head);
+    painter.drawImage(QRect(-105, 70, 600, 600), head);
     painter.end();
     return fromQImage(scene);
 }
