@@ -1,5 +1,6 @@
 #include "helpers/temporary_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -18,7 +21,10 @@ namespace {
 constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
 constexpr auto kOwnerOnlyFolder = kOwnerOnly | QFile::ExeOwner;
 
-QString folderPath() {
+// Every user's instances of the module share this folder; each keeps its files in a folder of
+// its own inside it, named by its process, so that one starting or closing does not empty what
+// another running at the same time is recording or uploading.
+QString userFolderPath() {
 #ifdef Q_OS_UNIX
     // One folder per user: on a shared temporary folder no one else's can be taken for ours.
     return QDir::tempPath() + QStringLiteral("/ekyc-%1").arg(::getuid());
@@ -27,14 +33,17 @@ QString folderPath() {
 #endif
 }
 
+QString folderPath() {
+    return userFolderPath() + QLatin1Char('/') +
+           QString::number(QCoreApplication::applicationPid());
+}
+
 [[noreturn]] void refuse(const QString& path, const char* why) {
     throw std::runtime_error("the temporary folder " + path.toStdString() + " " + why);
 }
 
-} // namespace
-
-QString TemporaryFiles::folder() {
-    const QString path = folderPath();
+// Creates the folder when missing and makes sure it is the user's own and private.
+void makePrivateFolder(const QString& path) {
     QFileInfo info(path);
     if (!info.exists() && !QDir().mkdir(path, kOwnerOnlyFolder))
         refuse(path, "cannot be made");
@@ -48,6 +57,43 @@ QString TemporaryFiles::folder() {
 #endif
     if (!QFile::setPermissions(path, kOwnerOnlyFolder))
         refuse(path, "cannot be made private");
+}
+
+bool isRealFolder(const QString& path) {
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink();
+}
+
+void removeEntry(const QFileInfo& entry) {
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(entry.filePath()).removeRecursively();
+    else
+        QFile::remove(entry.filePath());
+}
+
+// An entry of the shared folder that no running instance owns: the folder of a process that
+// has ended (cut off by a crash or a kill), or a file left there by an older build.
+bool isLeftOver(const QFileInfo& entry) {
+    if (!entry.isDir() || entry.isSymLink())
+        return true;
+#ifdef Q_OS_UNIX
+    bool isNumber = false;
+    const qint64 pid = entry.fileName().toLongLong(&isNumber);
+    return !isNumber || pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+#else
+    return false;
+#endif
+}
+
+constexpr auto kEverything =
+    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+} // namespace
+
+QString TemporaryFiles::folder() {
+    makePrivateFolder(userFolderPath());
+    const QString path = folderPath();
+    makePrivateFolder(path);
     return path;
 }
 
@@ -75,15 +121,17 @@ void TemporaryFiles::restrict(const QString& path) {
 }
 
 void TemporaryFiles::clear() {
-    QDir dir(folderPath());
-    if (!QFileInfo(dir.path()).isDir() || QFileInfo(dir.path()).isSymLink())
+    const QString own = folderPath();
+    if (isRealFolder(own)) {
+        for (const QFileInfo& entry : QDir(own).entryInfoList(kEverything))
+            removeEntry(entry);
+    }
+    const QString shared = userFolderPath();
+    if (!isRealFolder(shared))
         return;
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
-                                                    QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
+    for (const QFileInfo& entry : QDir(shared).entryInfoList(kEverything)) {
+        if (entry.filePath() != own && isLeftOver(entry))
+            removeEntry(entry);
     }
 }
 
