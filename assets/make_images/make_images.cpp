@@ -373,19 +373,22 @@ void drawAll() {
                   p.drawLine(r.bottomRight(), r.bottomRight() + QPointF(0, -l));
               }),
          "camera_temp.png");
-    // The face frame: a dimmed screen with an oval opening for the face.
+    // The face frame: a dimmed screen with an oval opening for the face. The opening lies
+    // below the message bubble (88 to 193 from the top of a 390 wide screen) and inside the
+    // face check's capture frame, which starts 173 from the top.
     save(draw(390, 600, 2.0,
               [](QPainter& p) {
+                  const QRectF opening(75, 200, 240, 300);
                   QPainterPath shade;
                   shade.addRect(0, 0, 390, 600);
                   QPainterPath oval;
-                  oval.addEllipse(QRectF(75, 150, 240, 310));
+                  oval.addEllipse(opening);
                   p.setPen(Qt::NoPen);
                   p.setBrush(QColor(0, 0, 0, 150));
                   p.drawPath(shade.subtracted(oval));
                   p.setPen(QPen(kWhite, 3));
                   p.setBrush(Qt::NoBrush);
-                  p.drawEllipse(QRectF(75, 150, 240, 310));
+                  p.drawEllipse(opening);
               }),
          "liveness_face_bg.png");
     save(draw(296, 105, 2.0,

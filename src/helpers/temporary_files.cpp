@@ -1,5 +1,6 @@
 #include "helpers/temporary_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,8 @@
 #include <stdexcept>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -31,13 +34,21 @@ QString temporaryFolder() {
 #endif
 }
 
-QString folderPath() {
+// One folder per user: on a shared temporary folder no one else's can be taken for ours. Every
+// instance of the module the user runs shares it; each keeps its files in a folder of its own
+// inside it, named by its process, so that one starting or closing does not empty what another
+// running at the same time is recording or uploading.
+QString userFolderPath() {
 #ifdef Q_OS_UNIX
-    // One folder per user: on a shared temporary folder no one else's can be taken for ours.
     return temporaryFolder() + QStringLiteral("/ekyc-%1").arg(::getuid());
 #else
     return temporaryFolder() + QStringLiteral("/ekyc");
 #endif
+}
+
+QString folderPath() {
+    return userFolderPath() + QLatin1Char('/') +
+           QString::number(QCoreApplication::applicationPid());
 }
 
 // Whether `path` is a folder of this user's own, not a link and not another user's.
@@ -65,17 +76,46 @@ bool createAnew(QFile& file) {
     throw std::runtime_error("the temporary folder " + path.toStdString() + " " + why);
 }
 
-} // namespace
-
-QString TemporaryFiles::folder() {
-    const QString path = folderPath();
-    QFileInfo info(path);
-    if (!info.exists() && !QDir().mkdir(path, kOwnerOnlyFolder))
+// Creates the folder when missing and makes sure it is the user's own and private.
+void makePrivateFolder(const QString& path) {
+    if (!QFileInfo::exists(path) && !QDir().mkdir(path, kOwnerOnlyFolder))
         refuse(path, "cannot be made");
     if (!isOwnFolder(path))
         refuse(path, "is not a folder of the user's own");
     if (!QFile::setPermissions(path, kOwnerOnlyFolder))
         refuse(path, "cannot be made private");
+}
+
+void removeEntry(const QFileInfo& entry) {
+    if (entry.isDir() && !entry.isSymLink())
+        QDir(entry.filePath()).removeRecursively();
+    else
+        QFile::remove(entry.filePath());
+}
+
+// An entry of the user's folder that no running instance owns: the folder of a process that
+// has ended (cut off by a crash or a kill), or a file left there by an older build.
+bool isLeftOver(const QFileInfo& entry) {
+    if (!entry.isDir() || entry.isSymLink())
+        return true;
+#ifdef Q_OS_UNIX
+    bool isNumber = false;
+    const qint64 pid = entry.fileName().toLongLong(&isNumber);
+    return !isNumber || pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+#else
+    return false;
+#endif
+}
+
+constexpr auto kEverything =
+    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+} // namespace
+
+QString TemporaryFiles::folder() {
+    makePrivateFolder(userFolderPath());
+    const QString path = folderPath();
+    makePrivateFolder(path);
     return path;
 }
 
@@ -111,16 +151,19 @@ void TemporaryFiles::restrict(const QString& path) {
 
 void TemporaryFiles::clear() {
     // Another user's folder (or a link) under the module's name is none of its business.
-    QDir dir(folderPath());
-    if (!isOwnFolder(dir.path()))
+    const QString shared = userFolderPath();
+    if (!isOwnFolder(shared))
         return;
-    QFile::setPermissions(dir.path(), kOwnerOnlyFolder);
-    for (const QFileInfo& entry : dir.entryInfoList(QDir::Files | QDir::Dirs | QDir::Hidden |
-                                                    QDir::System | QDir::NoDotAndDotDot)) {
-        if (entry.isDir() && !entry.isSymLink())
-            QDir(entry.filePath()).removeRecursively();
-        else
-            QFile::remove(entry.filePath());
+    QFile::setPermissions(shared, kOwnerOnlyFolder);
+    const QString own = folderPath();
+    if (isOwnFolder(own)) {
+        QFile::setPermissions(own, kOwnerOnlyFolder);
+        for (const QFileInfo& entry : QDir(own).entryInfoList(kEverything))
+            removeEntry(entry);
+    }
+    for (const QFileInfo& entry : QDir(shared).entryInfoList(kEverything)) {
+        if (entry.filePath() != own && isLeftOver(entry))
+            removeEntry(entry);
     }
 }
 

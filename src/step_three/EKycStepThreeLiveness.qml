@@ -40,16 +40,34 @@ Item {
     }
 
     // The veil around the face oval: the picture at the top, its shade carried on to the
-    // bottom of the page whatever its height.
+    // bottom of the page whatever its height. The two meet on an edge that is a whole pixel
+    // both on the page and on the screen (the picture stretched by a few pixels at most), as
+    // a renderer may round a picture's edge to the page's pixels: on an edge that cuts a
+    // screen pixel the picture and the shade would each leave part of that row bare.
     Image {
         id: faceFrame
         objectName: "faceFrame"
         readonly property bool previewVeil: true
+        readonly property real pixelRatio: Math.max(1, Screen.devicePixelRatio)
+        // The fewest page pixels that make whole screen pixels (8 at a ratio of 2.625).
+        readonly property int wholeStep: {
+            for (let n = 1; n <= 16; ++n) {
+                if (Math.abs(n * pixelRatio - Math.round(n * pixelRatio)) < 0.001)
+                    return n
+            }
+            return 1
+        }
         x: 0
         y: 0
         width: page.width
-        fillMode: Image.PreserveAspectFit
+        // The picture is 390 x 600.
+        height: Math.max(wholeStep, Math.round(width * 600 / 390 / wholeStep) * wholeStep)
+        fillMode: Image.Stretch
         source: Theme.image("./assets/images/liveness_face_bg.png")
+        // The picture's oval opening with its outline (drawn on a 390 x 600 picture at
+        // 75, 200, 240 x 300 with a 3 wide line): the face goes there, nothing covers it.
+        readonly property rect clearOval: Qt.rect(73.5 * width / 390, 198.5 * height / 600,
+                                                  243 * width / 390, 303 * height / 600)
     }
     Rectangle {
         readonly property bool previewVeil: true
@@ -123,32 +141,36 @@ Item {
         }
     }
 
-    Column {
+    // The close icon above the message bubble, 68 from the top. Where the face frame's oval
+    // reaches higher than the bubble's foot, the panel moves up (no higher than the top inset)
+    // and the bubble shrinks for what is left, so that the oval's outline stays in view.
+    Item {
+        id: topPanel
         objectName: "topPanel"
+        readonly property real bubbleTop: 88
+        readonly property real bubbleHeight: 105
+        // Room for the bubble between its place and the oval, with a small gap.
+        readonly property real room: faceFrame.y + faceFrame.clearOval.y - 4 - bubbleTop
+        readonly property real lift: Math.max(0, Math.min(Math.ceil(bubbleHeight - room),
+                                                          68 - EKycShell.platform.topInset))
+        readonly property real bubbleScale: Math.max(0.6, Math.min(1, (room + lift) / bubbleHeight))
         x: (page.width - 296) / 2
-        y: 68
+        y: 68 - lift
         width: 296
-        spacing: 4
+        height: 20 + bubbleHeight * bubbleScale
 
-        // The row holds the whole close icon, so none of it lies under the bubble.
         Item {
+            id: bubble
+            objectName: "messageBubble"
+            y: 20
             width: 296
-            height: closeIcon.height
-            Image {
-                id: closeIcon
-                objectName: "closeIcon"
-                width: 60
-                height: 60
-                source: Theme.image("./assets/images/ic_x.png")
-                MouseArea {
-                    anchors.fill: parent
-                    onClicked: page.pageState.close()
-                }
+            height: topPanel.bubbleHeight
+            transform: Scale {
+                origin.x: 0
+                origin.y: 0
+                xScale: topPanel.bubbleScale
+                yScale: topPanel.bubbleScale
             }
-        }
-        Item {
-            width: 296
-            height: 105
             Image {
                 anchors.fill: parent
                 fillMode: Image.PreserveAspectFit
@@ -170,6 +192,20 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     text: page.notifier.livenessMessage
                 }
+            }
+        }
+
+        // Drawn over the bubble's corner, whole, so that all of it takes the tap.
+        Image {
+            id: closeIcon
+            objectName: "closeIcon"
+            z: 1
+            width: 60
+            height: 60
+            source: Theme.image("./assets/images/ic_x.png")
+            MouseArea {
+                anchors.fill: parent
+                onClicked: page.pageState.close()
             }
         }
     }

@@ -130,6 +130,9 @@ void EKycStepThreeLivenessState::start(NavigatorEntry* entry) {
         });
     }
     initZARQOSDK();
+    // The prompt and the button are shared by every face page: a new page shows its own
+    // waiting state at once, not what an earlier page left until its camera opens.
+    showWaitingState();
     QPointer<EKycStepThreeLivenessState> self(this);
     AppFunc::setTimeout(
         [self] {
@@ -148,8 +151,10 @@ void EKycStepThreeLivenessState::initZARQOSDK() {
     m_sdkConfig->screenSize = {screen.width(), screen.height()};
     m_sdkConfig->maskView = {0, 173, screen.width(), screen.height() - 346};
     m_sdkConfig->validationStep = sdk::ValidationStep::CARDBACK;
-    // The check turns frames by the previewed camera's sensor, so it starts with that camera.
+    // The check turns frames by the previewed camera's sensor, so it gets that camera's frames;
+    // the head turn keeps the sign the list's first camera gives it until the customer switches.
     m_sdkConfig->camera = toSdkCamera(m_cameras[m_selectedCameraIndex]);
+    m_sdkConfig->headTurnCamera = toSdkCamera(m_cameras[0]);
 
     QPointer<EKycStepThreeLivenessState> self(this);
     sdk::FaceDetectionCallback detection =
@@ -180,19 +185,23 @@ void EKycStepThreeLivenessState::resetState() {
 
 void EKycStepThreeLivenessState::applyReset() {
     m_direction = 0;
-    EKycStepThreeLivenessNotifier& state = notifier();
-    if (m_cameras.isEmpty()) {
-        // Nothing to film: the button stays inactive and the bubble says why.
-        state.clearData();
-        state.setLivenessMessage(kNoCameraText);
-    } else {
+    if (!m_cameras.isEmpty())
         onNewCameraSelected(m_cameras[m_selectedCameraIndex]);
-        state.clearData();
-        state.setLivenessMessage(kWaitingPrompt);
-        state.setSaptureButtonState(EKycStepThreeLivenessNotifier::Inactive);
-    }
+    showWaitingState();
     m_timer.cancel();
     setCountdown(7);
+}
+
+void EKycStepThreeLivenessState::showWaitingState() {
+    EKycStepThreeLivenessNotifier& state = notifier();
+    state.clearData();
+    if (m_cameras.isEmpty()) {
+        // Nothing to film: the button stays inactive and the bubble says why.
+        state.setLivenessMessage(kNoCameraText);
+        return;
+    }
+    state.setLivenessMessage(kWaitingPrompt);
+    state.setSaptureButtonState(EKycStepThreeLivenessNotifier::Inactive);
 }
 
 void EKycStepThreeLivenessState::onStackChanged() {

@@ -96,6 +96,8 @@ private:
     void resetState();
     // The waiting state: camera opening, prompt to bring the face in, button inactive.
     void applyReset();
+    // The prompt to bring the face in and the inactive button (or why there is no camera).
+    void showWaitingState();
     // Follows the page stack: a page that is on top again after others covered it films again.
     void onStackChanged();
     void comeBackOnTop();

@@ -49,6 +49,18 @@ RgbaImage astronaut() {
     return loadFixture(sharedFixture("astronaut.png"));
 }
 
+// The face page's scene: the portrait's head large in a picture of a 390 x 844 screen, so that
+// the page's capture frame holds one face big enough to be judged valid.
+RgbaImage facePageScene() {
+    const QImage head = toQImage(astronaut()).copy(96, 0, 256, 256);
+    QImage scene(390, 844, QImage::Format_RGBA8888);
+    scene.fill(QColor(128, 128, 128));
+    QPainter painter(&scene);
+    painter.drawImage(QRect(-105, 70, 600, 600), head);
+    painter.end();
+    return fromQImage(scene);
+}
+
 // Two copies of the portrait's head side by side, at the portrait's scale.
 RgbaImage twoAstronauts() {
     const QImage head = toQImage(astronaut()).copy(96, 0, 256, 256);
@@ -193,6 +205,9 @@ private slots:
     void callbackMayDestroyTheCheck();
     void workerBodies();
     void onlyTakenFramesAreMade();
+    void turnedAndroidFrameGoesThroughTheWholeCheck_data();
+    void turnedAndroidFrameGoesThroughTheWholeCheck();
+    void headTurnSignFollowsItsOwnCamera();
 };
 
 void TestFaceValidation::initTestCase() {
@@ -468,6 +483,63 @@ void TestFaceValidation::onlyTakenFramesAreMade() {
     QVERIFY(h.ui.runNext());
     QCOMPARE(h.detections.size(), std::size_t{2});
     QCOMPARE(made.load(), 2);
+}
+
+void TestFaceValidation::turnedAndroidFrameGoesThroughTheWholeCheck_data() {
+    QTest::addColumn<int>("sensorOrientation");
+    QTest::addColumn<bool>("planarChroma");
+    QTest::newRow("front camera, 270") << 270 << false;
+    QTest::newRow("back camera, 90") << 90 << true;
+    QTest::newRow("180") << 180 << false;
+}
+
+// An Android camera delivers the picture as its sensor lies: the check turns it upright by the
+// camera's orientation, finds the one face in the page's capture frame and hands it to the
+// liveness worker, whose verdict accepts it.
+void TestFaceValidation::turnedAndroidFrameGoesThroughTheWholeCheck() {
+    QFETCH(int, sensorOrientation);
+    QFETCH(bool, planarChroma);
+    const RgbaImage upright = facePageScene();
+    const RgbaImage asSensed = ImageUtils::rotateClockwise(upright, 360 - sensorOrientation);
+    Harness h({390, 844}, Platform::android);
+    h.config->maskView = {0, 173, 390, 844 - 346};
+    h.config->camera = {"1", CameraLensDirection::front, sensorOrientation};
+    QVERIFY(h.start());
+    QVERIFY(h.check1(yuv420FromImage(asSensed, 4, planarChroma ? 1 : 2), 0ms));
+    const DetectionCall& call = h.detections.at(0);
+    QCOMPARE(call.name, "VALID");
+    QCOMPARE(call.faces.size(), std::size_t{1});
+    QCOMPARE(call.image.width(), 390);
+    QCOMPARE(call.image.height(), 844 - 346);
+    while (h.liveness.empty()) {
+        QVERIFY(h.ui.runNext());
+    }
+    QCOMPARE(h.liveness[0].name, "VALID");
+    QVERIFY(h.liveness[0].isValid);
+}
+
+// The head-turn measure takes its sign from the camera the check was told to measure with,
+// which may be another than the one whose frames it turns; a camera change makes the new
+// camera both.
+void TestFaceValidation::headTurnSignFollowsItsOwnCamera() {
+    const RgbaImage picture = facePageScene();
+    Harness h({390, 844}, Platform::ios);
+    h.config->maskView = {0, 173, 390, 844 - 346};
+    QVERIFY(h.start());
+    const CameraImage frame = yuv420FromImage(picture);
+    QVERIFY(h.check1(frame, 0ms));
+    const double front = h.detections.back().percent;
+    QVERIFY2(std::abs(front) > 1, qPrintable(QString::number(front)));
+
+    h.config->headTurnCamera = CameraDescription{"0", CameraLensDirection::back, 90};
+    QVERIFY(h.check1(frame, 300ms));
+    QCOMPARE(h.detections.back().percent, -front);
+    // The frames are still not turned: only the sign changed.
+    QCOMPARE(h.detections.back().faces.at(0).xMin, h.detections.front().faces.at(0).xMin);
+
+    h.check->changeCamera({"1", CameraLensDirection::front, 270});
+    QVERIFY(h.check1(frame, 600ms));
+    QCOMPARE(h.detections.back().percent, front);
 }
 
 QTEST_MAIN(TestFaceValidation)

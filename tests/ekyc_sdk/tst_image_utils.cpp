@@ -93,6 +93,8 @@ private slots:
     void crop();
     void turnedConversionIsConvertTurnCrop_data();
     void turnedConversionIsConvertTurnCrop();
+    void largeTurnedConversionIsConvertTurnCrop_data();
+    void largeTurnedConversionIsConvertTurnCrop();
     void uprightCropIsCropOfTheUprightPicture_data();
     void uprightCropIsCropOfTheUprightPicture();
     void uprightFrameIsTheConvertedPicture_data();
@@ -385,6 +387,54 @@ void TestImageUtils::turnedConversionIsConvertTurnCrop() {
         ImageUtils::convertTurned(frame, 1, PixelRect{1, 0, height, 1}, out, scratch));
     frame.format = ImageFormatGroup::nv21;
     QVERIFY(!ImageUtils::convertTurned(frame, 1, std::nullopt, out, scratch));
+}
+
+// Frames large enough for the sixteen-by-sixteen blocks that turn the luma and planar chroma,
+// with their leftover rows and columns: the whole frame and regions that start and end inside
+// blocks, on block edges and at the frame's edges, for every turn.
+void TestImageUtils::largeTurnedConversionIsConvertTurnCrop_data() {
+    QTest::addColumn<bool>("bgra");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("uvPixelStride");
+    QTest::newRow("planar, 48 x 40") << false << 48 << 40 << 0 << 1;
+    QTest::newRow("planar, odd sides, padded") << false << 67 << 53 << 5 << 1;
+    QTest::newRow("planar, past a band of 64 rows") << false << 150 << 98 << 3 << 1;
+    QTest::newRow("interleaved chroma, padded") << false << 49 << 41 << 3 << 2;
+    QTest::newRow("bgra, padded") << true << 50 << 44 << 2 << 1;
+}
+
+void TestImageUtils::largeTurnedConversionIsConvertTurnCrop() {
+    const CameraImage frame = scrambledFrame();
+    const RgbaImage converted = *ImageUtils::convertCameraImage(frame);
+    FrameScratch scratch;
+    RgbaImage out;
+    for (int turns = 0; turns < 4; ++turns) {
+        const RgbaImage turned = ImageUtils::rotateClockwise(converted, 90 * turns);
+        QVERIFY(ImageUtils::convertTurned(frame, turns, std::nullopt, out, scratch));
+        QVERIFY2(out == turned, qPrintable(QStringLiteral("turns %1, whole frame").arg(turns)));
+        const int w = turned.width();
+        const int h = turned.height();
+        for (const int x : {0, 1, 3, 15, 16, 17, 31}) {
+            for (const int y : {0, 1, 2, 16, 17, 33}) {
+                for (const auto& [rw, rh] : std::initializer_list<std::pair<int, int>>{
+                         {w - x, h - y}, {16, 16}, {17, 33}, {32, 15}, {w - x - 1, h - y - 3}}) {
+                    const PixelRect rect{x, y, std::min(rw, w - x), std::min(rh, h - y)};
+                    if (rect.width <= 0 || rect.height <= 0)
+                        continue;
+                    QVERIFY(ImageUtils::convertTurned(frame, turns, rect, out, scratch));
+                    if (out != cut(turned, rect))
+                        QFAIL(qPrintable(QStringLiteral("turns %1, region %2,%3 %4x%5")
+                                             .arg(turns)
+                                             .arg(rect.x)
+                                             .arg(rect.y)
+                                             .arg(rect.width)
+                                             .arg(rect.height)));
+                }
+            }
+        }
+    }
 }
 
 void TestImageUtils::uprightCropIsCropOfTheUprightPicture_data() {

@@ -1,10 +1,14 @@
 #include "helpers/temporary_files.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cstdio>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,18 +34,39 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// What the child process does instead of the tests: starts as the module does, then leaves.
+constexpr char kChildRole[] = "EKYC_TEMPORARY_FILES_CHILD";
+
+// Runs this program as another instance with the same temporary folder; returns its process id.
+qint64 runOtherInstance(const QString& role) {
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(kChildRole), role);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    if (!child.waitForStarted() || !child.waitForFinished(30000) || child.exitCode() != 0)
+        return 0;
+    return child.readAllStandardOutput().trimmed().toLongLong();
+}
+
 } // namespace
 
 // The module's folder of card pictures and recordings, with the platform's temporary folder
-// pointed at a folder of the test's own.
+// pointed at a folder of the test's own. Several instances may run for one user at once (two
+// demo hosts, a walkthrough beside the tests): each empties only its own files, and the files
+// of an instance that is gone are emptied by the next one to start.
 class TestTemporaryFiles : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_temp;
     QByteArray m_savedTmpdir;
 
+    // The user's folder, which holds one folder per running instance.
     QString ownFolder() const {
         return m_temp->path() + QStringLiteral("/ekyc-%1").arg(::getuid());
+    }
+    QString instanceFolder() const {
+        return ownFolder() + QLatin1Char('/') + QString::number(QCoreApplication::applicationPid());
     }
 
 private slots:
@@ -83,13 +108,19 @@ private slots:
 
     // Emptied at start-up, the folder is made the user's only again, whatever mode it had.
     void startUpMakesTheFolderPrivate() {
-        QVERIFY(QDir().mkdir(ownFolder()));
-        QVERIFY(::chmod(QFile::encodeName(ownFolder()).constData(), 0755) == 0);
+        QVERIFY(QDir().mkpath(instanceFolder()));
+        for (const QString& folder : {ownFolder(), instanceFolder()})
+            QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
         QVERIFY(writeFile(ownFolder() + "/front.jpg", "old"));
+        QVERIFY(writeFile(instanceFolder() + "/back.jpg", "old"));
         TemporaryFiles::clear();
         QCOMPARE(modeOf(ownFolder()), mode_t(0700));
-        QVERIFY(QDir(ownFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
-                                          QDir::NoDotAndDotDot));
+        QCOMPARE(modeOf(instanceFolder()), mode_t(0700));
+        QCOMPARE(QDir(ownFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                             QDir::NoDotAndDotDot),
+                 QStringList{QString::number(QCoreApplication::applicationPid())});
+        QVERIFY(QDir(instanceFolder()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                               QDir::NoDotAndDotDot));
     }
 
     // A folder under the module's name that is not the user's own is neither emptied nor used.
@@ -132,10 +163,49 @@ private slots:
         else
             qputenv("TMPDIR", QFile::encodeName(m_temp->filePath("missing")));
         const QString folder = TemporaryFiles::folder();
-        QCOMPARE(folder, QStringLiteral("/tmp/ekyc-%1").arg(::getuid()));
+        const QString user = QStringLiteral("/tmp/ekyc-%1").arg(::getuid());
+        QCOMPARE(folder, user + QLatin1Char('/') +
+                             QString::number(QCoreApplication::applicationPid()));
+        QCOMPARE(modeOf(user), mode_t(0700));
         QCOMPARE(modeOf(folder), mode_t(0700));
+        QDir(folder).removeRecursively();
+    }
+
+    void anotherInstanceStartingLeavesOurFiles() {
+        const QString recording = TemporaryFiles::write(QStringLiteral("REC1.mp4"), "video");
+        QVERIFY(runOtherInstance(QStringLiteral("start")) > 0);
+        QVERIFY(QFile::exists(recording));
+        QCOMPARE(modeOf(recording), mode_t(0600));
+        TemporaryFiles::clear();
+        QVERIFY(!QFile::exists(recording));
+    }
+
+    void filesOfAnInstanceThatIsGoneGoAtStart() {
+        // The other instance writes a picture and ends without emptying its folder, as a crash
+        // or a kill leaves it.
+        const qint64 gone = runOtherInstance(QStringLiteral("write"));
+        QVERIFY(gone > 0);
+        const QString left = ownFolder() + QStringLiteral("/%1/front.jpg").arg(gone);
+        QVERIFY(QFile::exists(left));
+        const QString ours = TemporaryFiles::write(QStringLiteral("back.jpg"), "jpeg");
+        TemporaryFiles::clear();
+        QVERIFY(!QFile::exists(left));
+        QVERIFY(!QFile::exists(ours));
     }
 };
 
-QTEST_GUILESS_MAIN(TestTemporaryFiles)
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    const QByteArray role = qgetenv(kChildRole);
+    if (!role.isEmpty()) {
+        if (role == "start")
+            TemporaryFiles::clear();
+        else
+            TemporaryFiles::write(QStringLiteral("front.jpg"), "jpeg");
+        std::printf("%lld\n", QCoreApplication::applicationPid());
+        return 0;
+    }
+    TestTemporaryFiles test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_temporary_files.moc"

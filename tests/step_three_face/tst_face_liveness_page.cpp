@@ -1,4 +1,5 @@
 #include "apis/api_helper.h"
+#include "ekyc_sdk/face_validation/face_rules.h"
 #include "face_scene.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
@@ -48,10 +49,13 @@ private slots:
     void livenessVerdictsChooseButtonAndPrompt();
     void throttlesDropVerdictsInsideTheirWindows();
     void headTurnPromptsFollowTheRecording();
+    void turnThatPassesEachPrompt_data();
+    void turnThatPassesEachPrompt();
     void buttonActivatesOnlyAfterAValidFace();
     void tapsOutsideTheActiveStateDoNothing();
     void fullRecordingUploadsAndOpensStepFourPointOne();
     void stepFourPointOneReplacedDoesNotReopenTheCamera();
+    void newFacePageWaitsForItsOwnFace();
     void facePageOnTopAgainHasItsCameraAndCheck_data();
     void facePageOnTopAgainHasItsCameraAndCheck();
     void recordedFileIsRemovedOnceTheUploadIsJudged_data();
@@ -300,6 +304,72 @@ void TestFaceLivenessPage::headTurnPromptsFollowTheRecording() {
     QCOMPARE(page.countdownText(), QStringLiteral("00:00"));
 }
 
+// Which way the customer turns to pass "sang trái" and "sang phải": the face check measures the
+// turn from the keypoints (here a face whose first or second cheek triangle is the larger) and
+// gives it the sign of the camera the page set it up with: the list's first camera until the
+// customer switches, then the switched-to camera. Frames are turned by the previewed camera.
+void TestFaceLivenessPage::turnThatPassesEachPrompt_data() {
+    QTest::addColumn<bool>("ios");
+    QTest::addColumn<int>("switches");
+    QTest::addColumn<bool>("firstCheekLarger");
+    QTest::addColumn<QString>("passes");
+    const QString left = QStringLiteral("Vui lòng quay mặt sang trái");
+    const QString right = QStringLiteral("Vui lòng quay mặt sang phải");
+    const char* previewed[] = {"front camera previewed", "back camera after a switch",
+                               "front camera after two switches"};
+    for (const bool ios : {false, true}) {
+        for (int switches = 0; switches < 3; ++switches) {
+            // Only a front camera on iOS keeps the measure's own sign.
+            const bool ownSign = ios && switches == 2;
+            for (const bool first : {true, false}) {
+                QTest::addRow("%s, %s, %s cheek larger", ios ? "ios" : "android",
+                              previewed[switches], first ? "first" : "second")
+                    << ios << switches << first << ((first != ownSign) ? left : right);
+            }
+        }
+    }
+}
+
+void TestFaceLivenessPage::turnThatPassesEachPrompt() {
+    QFETCH(bool, ios);
+    QFETCH(int, switches);
+    QFETCH(bool, firstCheekLarger);
+    QFETCH(QString, passes);
+    m_module->platform().setIOS(ios);
+    EKycStepThreeLivenessState* page = openPage();
+    for (int i = 0; i < switches; ++i) {
+        page->switchCamera();
+        m_module->advance(0);
+    }
+    QCOMPARE(page->controller()->description(), switches == 1 ? kBack : kFront);
+    // The frames are turned by the sensor of the camera the preview shows.
+    QCOMPARE(page->sdkConfig()->camera.sensorOrientation, switches == 1 ? 90 : 270);
+
+    // Eyes, nose, mouth, then the two cheeks: one of them far out, the other near its eye.
+    sdk::Detection face{0.9, 0.2, 0.2, 0.6, 0.6, {}};
+    face.landmarks = {{0.35, 0.4},
+                      {0.65, 0.4},
+                      {0.5, 0.55},
+                      {0.5, 0.7},
+                      firstCheekLarger ? sdk::Landmark{0.05, 0.45} : sdk::Landmark{0.33, 0.45},
+                      firstCheekLarger ? sdk::Landmark{0.67, 0.45} : sdk::Landmark{0.95, 0.45}};
+    const sdk::Platform platform = ios ? sdk::Platform::ios : sdk::Platform::android;
+    const sdk::FaceDetectVerdict verdict =
+        sdk::judgeDetection({face}, {face}, sdk::headTurnLens(*page->sdkConfig()), platform);
+    QCOMPARE(std::abs(verdict.percent), 100.0);
+
+    notifier().setSaptureButtonState(2);
+    page->startTimer();
+    page->onFaceDetectionCallback(true, QStringLiteral("VALID"), 0);
+    QCOMPARE(page->direction(), 1); // "sang trái" is up next
+    page->onFaceDetectionCallback(verdict.isValid, QStringLiteral("VALID"), verdict.percent);
+    // From the turn-left step a left turn leads to the turn-right step, a right turn past it.
+    const QString passed = page->direction() == 2 ? QStringLiteral("Vui lòng quay mặt sang trái")
+                           : page->direction() == 3 ? QStringLiteral("Vui lòng quay mặt sang phải")
+                                                    : QString();
+    QCOMPARE(passed, passes);
+}
+
 void TestFaceLivenessPage::buttonActivatesOnlyAfterAValidFace() {
     EKycStepThreeLivenessState* page = openPage();
     QVERIFY(page->controller());
@@ -367,6 +437,44 @@ void TestFaceLivenessPage::stepFourPointOneReplacedDoesNotReopenTheCamera() {
     m_module->advance(600);
     QVERIFY(!page->controller());
     QCOMPARE(m_module->cameras().controllers().size(), 1);
+}
+
+// A face page put on the stack after another one was active and succeeded: from the moment it
+// is there it shows the waiting prompt and the inactive button, and a tap records nothing until
+// its own check has seen a valid face.
+void TestFaceLivenessPage::newFacePageWaitsForItsOwnFace() {
+    EKycStepThreeLivenessState* first = openPage();
+    recordAndUpload(first);
+    QCOMPARE(notifier().captureButtonState(), 1);
+    QCOMPARE(notifier().livenessMessage(), QStringLiteral("Thành công"));
+    const QStringList eventsBefore = events();
+
+    NavigatorEntry* entry =
+        openLivenessPage(m_module->navigator(), {kBack, kFront}, m_module->navigator().top());
+    auto* page = qobject_cast<EKycStepThreeLivenessState*>(entry->state());
+    // 0, 300 and 599 ms after the page was put on the stack, before its camera opens.
+    for (int step : {0, 300, 299}) {
+        m_module->advance(step);
+        QCOMPARE(notifier().captureButtonState(), 0);
+        QCOMPARE(notifier().livenessMessage(), kWaiting);
+        QCOMPARE(page->countdownText(), QStringLiteral("00:07"));
+        page->startVideoRecording();
+        m_module->advance(0);
+        QCOMPARE(notifier().captureButtonState(), 0);
+        QVERIFY(m_module->toasts().isEmpty());
+        QCOMPARE(events(), eventsBefore);
+    }
+    // The camera is open, no verdict of this page's check has come yet.
+    m_module->advance(1);
+    QVERIFY(page->controller());
+    page->startVideoRecording();
+    m_module->advance(0);
+    QVERIFY(!page->controller()->value().isRecordingVideo);
+    QCOMPARE(events(), eventsBefore);
+    QVERIFY(untilButtonActive());
+    page->startVideoRecording();
+    m_module->advance(0);
+    QCOMPARE(notifier().captureButtonState(), 2);
 }
 
 // Step 4.1's back action puts a second face page on the stack; whichever way that page goes,

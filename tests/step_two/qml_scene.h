@@ -17,8 +17,9 @@ namespace ekyc::test {
 
 class QmlScene {
 public:
-    // Starts the module and draws its root; the home page stores its context.
-    bool start() {
+    // Starts the module and draws its root in a window of that size; the home page stores its
+    // context.
+    bool start(QSize size = {390, 844}) {
         bool started = false;
         [](bool* started) -> QCoro::Task<> {
             co_await EKycModule::instance().start();
@@ -30,7 +31,8 @@ public:
         QObject::connect(m_engine.get(), &QQmlEngine::warnings,
                          [this](const QList<QQmlError>& list) { m_warnings += list; });
         m_window = std::make_unique<QQuickWindow>();
-        m_window->resize(390, 844);
+        m_window->setColor(Qt::white);
+        m_window->resize(size);
         QQmlComponent component(m_engine.get(), EKycModule::rootUrl());
         m_root.reset(qobject_cast<QQuickItem*>(component.create()));
         if (!m_root) {
@@ -38,7 +40,7 @@ public:
             return false;
         }
         m_root->setParentItem(m_window->contentItem());
-        m_root->setSize({390, 844});
+        m_root->setSize(size);
         m_window->show();
         return QTest::qWaitForWindowExposed(m_window.get());
     }

@@ -57,7 +57,7 @@ QImage facePicture() {
     QImage scene(390, 844, QImage::Format_RGB32);
     scene.fill(QColor(128, 128, 128));
     QPainter painter(&scene);
-    painter.drawImage(QRect(-105, 140, 600, 600), portrait.copy(96, 0, 256, 256));
+    painter.drawImage(QRect(-105, 70, 600, 600), portrait.copy(96, 0, 256, 256));
     return scene;
 }
 

@@ -5,6 +5,7 @@
 #include "layout_check.h"
 #include "main/ekyc_module.h"
 #include "onboarding_simulator.h"
+#include "platform/loading_overlay.h"
 #include "platform/navigator.h"
 #include "platform/timers.h"
 
@@ -202,11 +203,16 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
             }
             return {Outcome::Failed, QStringLiteral("tapping \"%1\" did not lead on").arg(name)};
         }
+        if (!step.value("underOverlay", false) && !waitForLoaded(timeoutMs))
+            return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
         return tap(name, timeoutMs);
     }
-    if (step.contains("type"))
+    if (step.contains("type")) {
+        if (!waitForLoaded(timeoutMs))
+            return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
         return type(text(step.at("type")), text(step.at("text")), step.value("replace", false),
                     timeoutMs);
+    }
     if (step.contains("key"))
         return pressKey(text(step.at("key")));
     if (step.contains("systemBack")) {
@@ -462,6 +468,10 @@ void Walkthrough::pump(int milliseconds) {
             followed = now;
         }
     } while (clock.elapsed() < milliseconds);
+}
+
+bool Walkthrough::waitForLoaded(int timeoutMs) {
+    return waitFor([] { return !ekyc::LoadingOverlay::current().isVisible(); }, timeoutMs);
 }
 
 bool Walkthrough::waitFor(const std::function<bool()>& condition, int timeoutMs) {

@@ -33,11 +33,14 @@ class OnboardingSimulator;
 //
 // The steps, one JSON object each (every waiting step takes "timeoutMs", default 15000):
 //   {"page": "EKycStepOne"}            the top page is drawn by this QML file
-//   {"tap": "submitButton"}            taps the centre of the visible item of that name
+//   {"tap": "submitButton"}            taps the centre of the visible item of that name, once
+//                                      the loading overlay is gone ("underOverlay": true taps
+//                                      what works under it, such as a back arrow)
 //   {"tap": "captureButton", "untilPage": "..."} or "untilSee": "..." or "untilEvent": "..."
 //                                      taps again every 3 s until that page is on top, that
 //                                      text is shown or the host received that event
-//   {"type": "phoneField", "text": "0912345678"}     taps the field, then types the text
+//   {"type": "phoneField", "text": "0912345678"}     taps the field once the loading overlay
+//                                      is gone, then types the text
 //                                      ("replace": true first selects and deletes what it held)
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
 //   {"systemBack": true}               the platform's back action: closes the top entry
@@ -92,6 +95,9 @@ private:
     // Lets the event loop run for `milliseconds` of real time; the module's clock follows.
     void pump(int milliseconds);
     bool waitFor(const std::function<bool()>& condition, int timeoutMs);
+    // A person waits for a page's loads (the loading overlay) to end before touching the page:
+    // how long they take is the service's and the machine's business, not the scenario's.
+    bool waitForLoaded(int timeoutMs);
 
     QQuickItem* findVisible(const QString& objectName) const;
     bool seesText(const QString& text) const;

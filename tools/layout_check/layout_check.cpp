@@ -212,6 +212,11 @@ public:
             m_taps.push_back({item, cropped(rect, crops, 0), page});
         if (flag(item, "previewVeil"))
             m_veil += rect.toAlignedRect();
+        if (declares(item, "clearOval")) {
+            const QRectF oval = item->property("clearOval").toRectF();
+            if (oval.isValid())
+                m_clearOvals.push_back({item, item->mapRectToScene(oval), page, m_drawn.size()});
+        }
 
         const std::optional<Crop> crop = cropOf(item);
         if (crop)
@@ -230,6 +235,7 @@ public:
         checkTaps();
         checkOverlappingTexts();
         checkPreviews();
+        checkClearOvals();
         if (!picture.isNull())
             checkBlankTexts(picture);
     }
@@ -352,6 +358,33 @@ private:
         }
     }
 
+    // Whether a rectangle reaches into an axis-aligned ellipse: scaled so that the ellipse is
+    // the unit circle, the rectangle's point nearest the centre lies inside it.
+    static bool reachesInto(const QRectF& rect, const QRectF& ellipse) {
+        const QPointF c = ellipse.center();
+        const qreal a = ellipse.width() / 2;
+        const qreal b = ellipse.height() / 2;
+        const qreal dx = (std::clamp(c.x(), rect.left(), rect.right()) - c.x()) / a;
+        const qreal dy = (std::clamp(c.y(), rect.top(), rect.bottom()) - c.y()) / b;
+        return dx * dx + dy * dy < 1;
+    }
+
+    // Nothing drawn later on the same page covers an oval that its item keeps clear (a face
+    // frame's opening with its outline).
+    void checkClearOvals() {
+        for (const ClearOval& oval : m_clearOvals) {
+            for (size_t i = oval.drawnBefore; i < m_drawn.size(); ++i) {
+                const Drawn& d = m_drawn[i];
+                if (d.page != oval.page || within(d.item, oval.item) ||
+                    !reachesInto(d.rect, oval.rect))
+                    continue;
+                faults << QStringLiteral("%1 at %2 is drawn over the opening of %3 at %4")
+                              .arg(describe(d.item), rectText(d.rect), describe(oval.item),
+                                   rectText(oval.rect));
+            }
+        }
+    }
+
     // On the topmost page or dialog, a text box drawn in one colour shows nothing.
     void checkBlankTexts(const QImage& picture) {
         const QQuickItem* top = nullptr;
@@ -401,8 +434,16 @@ private:
         }
     }
 
+    struct ClearOval {
+        const QQuickItem* item;
+        QRectF rect; // in scene coordinates
+        const QQuickItem* page;
+        size_t drawnBefore; // items drawn before it, itself included
+    };
+
     QRectF m_screen;
     std::vector<Drawn> m_drawn;
+    std::vector<ClearOval> m_clearOvals;
     std::vector<Drawn> m_taps;
     std::vector<Drawn> m_texts; // where their letters show
     QRegion m_veil;

@@ -24,6 +24,8 @@ namespace ekyc::layout {
 // - two texts of one page whose letters are drawn over each other;
 // - a camera preview drawn with other proportions than its frame's, or showing on the screen
 //   outside the veil that the page declares (items with `property bool previewVeil: true`);
+// - something drawn over the oval that an item keeps clear (`property rect clearOval`, in the
+//   item's coordinates: a face frame's opening) by a later item of the same page;
 // - with `picture` (the screen as drawn, in the screen's logical size or a multiple of it): a
 //   text on the topmost page or dialog whose whole box is drawn in a single colour.
 QStringList check(QQuickItem* root, const QRectF& screen, const QImage& picture = {});

@@ -73,6 +73,17 @@ void TestLayoutCheck::faults_data() {
         "Text { y: 80; width: 180; height: 60; verticalAlignment: Text.AlignBottom\n"
         "  text: 'below' }")
                                                     << QString();
+    // A face frame's opening (an oval of 100 x 120 at 50, 100) that nothing may cover.
+    const QByteArray frame = "Rectangle { width: 200; height: 300; color: '#40000000'\n"
+                             "  readonly property rect clearOval: Qt.rect(50, 100, 100, 120) }\n";
+    QTest::newRow("drawn over an oval to keep clear")
+        << frame + "Rectangle { x: 60; y: 70; width: 80; height: 40; color: 'white' }"
+        << QStringLiteral("over the opening");
+    QTest::newRow("beside an oval, inside its bounding box")
+        << frame + "Rectangle { x: 40; y: 80; width: 25; height: 25; color: 'white' }" << QString();
+    QTest::newRow("drawn under an oval to keep clear")
+        << "Rectangle { x: 60; y: 70; width: 80; height: 40; color: 'white' }\n" + frame
+        << QString();
     QTest::newRow("text not drawn") << QByteArray(
         "Item { property QtObject entry: QtObject {}; width: 200; height: 300\n"
         "  Text { y: 100; text: 'invisible ink'; color: 'white' } }")

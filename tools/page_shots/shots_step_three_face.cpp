@@ -53,8 +53,10 @@ EKYC_PAGE_SHOTS(step_three_face) {
         notifier().setSaptureButtonState(1);
         notifier().setLivenessMessage(QStringLiteral("Vui lòng ấn nút quay"));
     });
-    // The veil covers the whole of a small and of a tall screen.
-    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+    // The veil covers the whole of small and tall screens, and the message bubble leaves the
+    // face frame's opening clear.
+    for (const QSize screen :
+         {QSize(320, 640), QSize(360, 640), QSize(412, 915), QSize(430, 932)}) {
         ekyc::shots::Shot shot{QStringLiteral("EKycStepThreeLiveness/waiting-for-face-%1")
                                    .arg(screen.width()),
                                instruction, {}, [](ShotContext& c) { openFacePage(c); }, {},

@@ -44,6 +44,7 @@ FaceValidation::~FaceValidation() {
 
 void FaceValidation::changeCamera(const CameraDescription& camera) {
     _sdkConfig->camera = camera;
+    _sdkConfig->headTurnCamera.reset();
 }
 
 void FaceValidation::runDetect(const CameraImage& frame) {
@@ -128,7 +129,7 @@ void FaceValidation::faceDetectValidation(const std::vector<Detection>& full,
                                           const std::vector<Detection>& crop,
                                           const RgbaImage& cropImage) {
     const FaceDetectVerdict verdict =
-        judgeDetection(full, crop, _sdkConfig->camera.lensDirection, _platform);
+        judgeDetection(full, crop, headTurnLens(*_sdkConfig), _platform);
     if (faceDetectionCallback) {
         faceDetectionCallback(crop, cropImage, verdict.isValid,
                               std::string(FaceValidationClassExt::name(verdict.result)),

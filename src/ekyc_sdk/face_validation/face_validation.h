@@ -39,7 +39,8 @@ public:
     // most once, on the detection worker's thread, and not at all for a frame the throttle or
     // the busy flag drops. So the user-interface thread neither copies nor converts frames.
     void runDetect(std::function<CameraImage()> takeFrame);
-    // From the next frame on, the new camera's orientation and lens apply.
+    // From the next frame on, the new camera's orientation and lens apply, the lens to the
+    // head-turn sign too.
     void changeCamera(const CameraDescription& camera);
 
     double currentSmallFaceThreshold = 0.25;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace ekyc::sdk {
@@ -41,7 +42,17 @@ struct SdkConfig {
     Size screenSize;
     MaskView maskView;
     ValidationStep validationStep = ValidationStep::CARDFRONT;
+    // The camera whose frames the check gets: they are turned upright by its sensor.
     CameraDescription camera;
+    // The camera whose lens gives the head-turn measure its sign, when that is not `camera`;
+    // changeCamera makes the new camera both.
+    std::optional<CameraDescription> headTurnCamera;
 };
+
+// The lens that decides the sign of the head-turn measure.
+inline CameraLensDirection headTurnLens(const SdkConfig& config) {
+    return config.headTurnCamera ? config.headTurnCamera->lensDirection
+                                 : config.camera.lensDirection;
+}
 
 } // namespace ekyc::sdk
