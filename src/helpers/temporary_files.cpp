@@ -51,16 +51,21 @@ QString folderPath() {
            QString::number(QCoreApplication::applicationPid());
 }
 
-// Whether `path` is a folder of this user's own, not a link and not another user's.
-bool isOwnFolder(const QString& path) {
+// Whether the entry at `path` itself (a link is not followed) is the user's.
+bool isOwn(const QString& path, bool folder) {
 #ifdef Q_OS_UNIX
     struct stat status {};
     return ::lstat(QFile::encodeName(path).constData(), &status) == 0 &&
-           S_ISDIR(status.st_mode) && status.st_uid == ::getuid();
+           (!folder || S_ISDIR(status.st_mode)) && status.st_uid == ::getuid();
 #else
     const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink();
+    return !folder || (info.isDir() && !info.isSymLink());
 #endif
+}
+
+// Whether `path` is a folder of this user's own, not a link and not another user's.
+bool isOwnFolder(const QString& path) {
+    return isOwn(path, true);
 }
 
 // Opens `file` as a new file of the user's only. Whatever is under its name (an earlier
@@ -86,11 +91,22 @@ void makePrivateFolder(const QString& path) {
         refuse(path, "cannot be made private");
 }
 
+constexpr auto kEverything =
+    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// Removes an entry that is the user's: a file, a link itself (never what it points to), a
+// folder with what of the user's it holds. Another user's entry, which a folder left open by
+// an older build may hold, stays as it is, and with it the folder that holds it.
 void removeEntry(const QFileInfo& entry) {
-    if (entry.isDir() && !entry.isSymLink())
-        QDir(entry.filePath()).removeRecursively();
-    else
+    if (!isOwn(entry.filePath(), false))
+        return;
+    if (entry.isDir() && !entry.isSymLink()) {
+        for (const QFileInfo& inner : QDir(entry.filePath()).entryInfoList(kEverything))
+            removeEntry(inner);
+        QDir().rmdir(entry.filePath());
+    } else {
         QFile::remove(entry.filePath());
+    }
 }
 
 // An entry of the user's folder that no running instance owns: the folder of a process that
@@ -106,9 +122,6 @@ bool isLeftOver(const QFileInfo& entry) {
     return false;
 #endif
 }
-
-constexpr auto kEverything =
-    QDir::Files | QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
 
 } // namespace
 

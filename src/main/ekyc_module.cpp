@@ -52,6 +52,7 @@ QCoro::Task<> EKycModule::start() {
 }
 
 void EKycModule::closeView() {
+    ++m_closings;
     // Nothing the module asked the service for may still arrive once its view is closed.
     ApiHelper::abortAll();
     TemporaryFiles::clear();

@@ -38,6 +38,9 @@ public:
     // The module leaves: its temporary files go and the embedding application closes the
     // module's view.
     void closeView();
+    // How many times the module has closed its view: work that waited across a change of it
+    // (a submit waiting for the host's settings) belongs to a customer who has left.
+    quint64 closings() const { return m_closings; }
 
 signals:
     void closeRequested();
@@ -47,6 +50,7 @@ private:
 
     QList<CameraDescription> m_cameras;
     Navigator m_navigator;
+    quint64 m_closings = 0;
 };
 
 } // namespace ekyc

@@ -11,6 +11,7 @@
 #include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
+#include "main/ekyc_module.h"
 #include "main/flow_pages.h"
 #include "platform/timers.h"
 #include "step_one/notice_dialog.h"
@@ -120,12 +121,20 @@ QCoro::Task<> EKycStepOneNotifier::waitForSettings() {
 
 QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
     QPointer<EKycStepOneNotifier> self = this;
+    const quint64 closings = EKycModule::instance().closings();
     setIsLoading(true);
     try {
         // The request must carry the partner code and go to the service the host asked for.
         co_await waitForSettings();
         if (!self)
             co_return;
+        // The customer closed the module while the submit waited: nothing is sent for them,
+        // and no answer can open a page of theirs in a module started again.
+        if (EKycModule::instance().closings() != closings) {
+            Console::print(QStringLiteral("Step-one submit dropped: the module closed"));
+            setIsLoading(false);
+            co_return;
+        }
         StepOneResponseModel answer;
         if (changePhoneNumber)
             answer = co_await StepOneApi().stepOneSubmitChangePhoneNumber(m_phoneNumber, m_idNumber,

@@ -10,6 +10,7 @@
 #include "helpers/event_helper.h"
 #include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
+#include "main/flow_pages.h"
 #include "platform/platform_info.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
 #include "step_three/liveness_pages.h"
@@ -218,6 +219,11 @@ void EKycStepThreeLivenessState::onStackChanged() {
     // After the page above has let its camera go (its route ends right after this signal).
     QMetaObject::invokeMethod(this, &EKycStepThreeLivenessState::comeBackOnTop,
                               Qt::QueuedConnection);
+}
+
+bool EKycStepThreeLivenessState::isOnTop() const {
+    const Navigator* navigator = flowNavigator();
+    return navigator && m_entry && navigator->topPage() == m_entry;
 }
 
 void EKycStepThreeLivenessState::comeBackOnTop() {
@@ -503,6 +509,12 @@ QCoro::Task<> EKycStepThreeLivenessState::finishRecording() {
     QFile::remove(file);
     if (!self)
         co_return;
+    // The customer may have left the page while the video was judged (its back action, its close
+    // icon) and a view may still draw it on its way out: the answer then opens nothing, neither
+    // step 4.1 nor the error dialog, over the page they went to. The shared button state is left
+    // to the face page that may have opened since.
+    if (!SendingPage(m_entry).stillOnTop(QStringLiteral("pid/liveness")))
+        co_return;
 
     if (answer && statusCode == 200 && answer->status == QLatin1String("SUCCESS")) {
         co_await succeed();
@@ -522,11 +534,9 @@ QCoro::Task<> EKycStepThreeLivenessState::succeed() {
     notifier().setLivenessMessage(QStringLiteral("Thành công"));
     QPointer<EKycStepThreeLivenessState> self(this);
     co_await disposeCamera();
-    if (!self)
+    if (!self || !isOnTop())
         co_return;
     Navigator* navigator = flowNavigator();
-    if (!navigator)
-        co_return;
     // The camera reopens when this page is on top again (onStackChanged); step 4.1 replaced by
     // its back action puts a face page of its own above this one, which keeps it covered.
     openStepFourPointOne(*navigator);
@@ -545,11 +555,9 @@ void EKycStepThreeLivenessState::fail(const QString& message) {
 QCoro::Task<> EKycStepThreeLivenessState::handleVideoError(QString message) {
     QPointer<EKycStepThreeLivenessState> self(this);
     co_await disposeCamera();
-    if (!self)
+    if (!self || !isOnTop())
         co_return;
     Navigator* navigator = flowNavigator();
-    if (!navigator)
-        co_return;
     NavigatorEntry* dialog = openLivenessErrorDialog(*navigator, message);
     QCoro::Task<QVariant> closing = dialog->result();
     const QVariant choice = co_await std::move(closing);

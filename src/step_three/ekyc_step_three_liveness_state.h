@@ -92,6 +92,8 @@ signals:
     void countdownChanged();
 
 private:
+    // Whether this page is the top page of the flow.
+    bool isOnTop() const;
     void initZARQOSDK();
     void resetState();
     // The waiting state: camera opening, prompt to bring the face in, button inactive.

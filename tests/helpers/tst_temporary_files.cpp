@@ -123,6 +123,35 @@ private slots:
                                                QDir::NoDotAndDotDot));
     }
 
+    // What another user put in the user's folders while an older build left them open (an
+    // ended instance's folder, a file, a folder inside this instance's own) is not the
+    // module's: start-up removes only what is the user's, and never what a link points to.
+    void anotherUsersEntriesAreLeftAlone() {
+        const uid_t other = ::getuid() == 0 ? 65534 : 0;
+        const QString ended = ownFolder() + QStringLiteral("/999999999");
+        const QString inner = instanceFolder() + QStringLiteral("/theirs");
+        QVERIFY(QDir().mkpath(ended));
+        QVERIFY(QDir().mkpath(inner));
+        QVERIFY(writeFile(ended + "/front.jpg", "theirs"));
+        QVERIFY(writeFile(inner + "/back.jpg", "theirs"));
+        QVERIFY(writeFile(ownFolder() + "/note.txt", "theirs"));
+        const QString outside = m_temp->filePath("outside");
+        QVERIFY(QDir().mkdir(outside));
+        QVERIFY(writeFile(outside + "/kept.txt", "kept"));
+        QVERIFY(QFile::link(outside, ownFolder() + QStringLiteral("/999999998")));
+        for (const QString& path : {ended, ended + "/front.jpg", inner, inner + "/back.jpg",
+                                    ownFolder() + "/note.txt"}) {
+            if (::lchown(QFile::encodeName(path).constData(), other, gid_t(-1)) != 0)
+                QSKIP("only the superuser can give a file to another user");
+        }
+        TemporaryFiles::clear();
+        QCOMPARE(contentOf(ended + "/front.jpg"), QByteArray("theirs"));
+        QCOMPARE(contentOf(inner + "/back.jpg"), QByteArray("theirs"));
+        QCOMPARE(contentOf(ownFolder() + "/note.txt"), QByteArray("theirs"));
+        QCOMPARE(contentOf(outside + "/kept.txt"), QByteArray("kept"));
+        QVERIFY(!QFileInfo(ownFolder() + QStringLiteral("/999999998")).isSymLink());
+    }
+
     // A folder under the module's name that is not the user's own is neither emptied nor used.
     void foreignFolderIsLeftAlone_data() {
         QTest::addColumn<bool>("link");

@@ -4,6 +4,7 @@
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
+#include "main/ekyc_module.h"
 #include "main/flow_pages.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_one/ekyc_step_one_page_state.h"
@@ -25,6 +26,14 @@ const QString kGenericError = QStringLiteral("Đã có lỗi xảy ra vui lòng 
 void typeNumbers(const QString& phone, const QString& pid) {
     stepOne()->setPhoneNumber(phone);
     stepOne()->setIdNumber(pid);
+}
+
+// Step one opened while the host keeps its settings back, and a submit made there.
+void submitWhileTheSettingsArePending(test::TestModule& module, EKycStepOnePageState& page) {
+    module.host().neverAnswer("config", "set_config");
+    page.setUp();
+    typeNumbers(kPhone, kPid);
+    stepOne()->onSubmit();
 }
 
 // An answer that hands out the token "eyJs3cr3t.t0ken", up to the token's last letter; and one
@@ -341,11 +350,8 @@ private slots:
     // A submit made before the host's settings arrive waits for them, spinner on.
     void submitWaitsForTheHostSettings() {
         test::TestModule module;
-        module.host().neverAnswer("config", "set_config");
         EKycStepOnePageState page;
-        page.setUp();
-        typeNumbers(kPhone, kPid);
-        stepOne()->onSubmit();
+        submitWhileTheSettingsArePending(module, page);
         QVERIFY(stepOne()->isLoading());
         module.advance(0);
         QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
@@ -361,11 +367,8 @@ private slots:
 
     void silentHostDelaysTheSubmitOnlySoLong() {
         test::TestModule module;
-        module.host().neverAnswer("config", "set_config");
         EKycStepOnePageState page;
-        page.setUp();
-        typeNumbers(kPhone, kPid);
-        stepOne()->onSubmit();
+        submitWhileTheSettingsArePending(module, page);
         module.advance(EKycStepOneNotifier::kSettingsWaitMs - 1);
         QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
         QVERIFY(stepOne()->isLoading());
@@ -389,6 +392,23 @@ private slots:
         // Settings the host sends late still apply to what comes after them.
         module.host().releasePending(QStringLiteral("{\"partner_code\": \"LATE7\"}"));
         QTRY_COMPARE(stepOne()->partnerCode(), "LATE7");
+    }
+
+    // A submit that waits for the host's settings when the module closes sends nothing: its
+    // answer would open the OTP page of a customer who has left, or of the next one once the
+    // module starts again.
+    void submitWaitingForTheSettingsEndsWithTheModule() {
+        test::TestModule module;
+        EKycStepOnePageState page;
+        submitWhileTheSettingsArePending(module, page);
+        module.advance(0);
+        QVERIFY(stepOne()->isLoading());
+        EKycModule::instance().closeView();
+        module.host().releasePending(QStringLiteral("{\"partner_code\": \"PARTNER9\"}"));
+        QTRY_VERIFY(!stepOne()->isLoading());
+        module.advance(1000);
+        QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
+        QVERIFY(module.entriesOf("ekyc_otp/EKycOtp").isEmpty());
     }
 
     void stepOneResendKeepsTheNewSession() {

@@ -4,6 +4,7 @@
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
+#include "platform/page_stage.h"
 #include "platform/simulated_camera.h"
 #include "service_fixture.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
@@ -66,6 +67,8 @@ private slots:
     void failedStatusIsAFailedUpload_data();
     void failedStatusIsAFailedUpload();
     void closeDuringRecordingUploadsNothing();
+    void lateVideoAnswerAfterLeavingOpensNothing_data();
+    void lateVideoAnswerAfterLeavingOpensNothing();
     void switchingCamerasTwiceComesBack();
     void noCameraKeepsTheButtonInactive();
     void instructionPageOpensTheFacePageAndGoesBack();
@@ -702,6 +705,69 @@ void TestFaceLivenessPage::closeDuringRecordingUploadsNothing() {
     m_module->advance(10000);
     QVERIFY(m_service.sim().uploads().isEmpty());
     QVERIFY(m_module->cameras().controllers().isEmpty());
+}
+
+void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing_data() {
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<bool>("closeIcon");
+    QTest::newRow("accepted, back action") << true << false;
+    QTest::newRow("accepted, close icon") << true << true;
+    QTest::newRow("rejected, back action") << false << false;
+    QTest::newRow("rejected, close icon") << false << true;
+}
+
+// The customer leaves the face page while its video is judged; the answer comes while a view
+// still draws the page on its way out (so its state still exists). It opens nothing over the
+// page the customer went to: neither step 4.1 nor the error dialog.
+void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing() {
+    QFETCH(bool, accepted);
+    QFETCH(bool, closeIcon);
+    ScriptedReply reply;
+    reply.hold = true;
+    if (!accepted)
+        reply.failMessage = QStringLiteral("Video không hợp lệ");
+    m_service.sim().script(kVideoPath, reply);
+    Navigator& navigator = m_module->navigator();
+    PageStage* stage = navigator.stage();
+    stage->attach();
+    EKycStepThreeLivenessState* page = openPage();
+    stage->entered(m_pageEntry);
+    QVERIFY(untilButtonActive());
+    page->startVideoRecording();
+    m_module->advance(8000);
+    QVERIFY(QTest::qWaitFor([&] { return m_service.sim().heldCount() == 1; }, 20000));
+
+    QPointer<EKycStepThreeLivenessState> alive(page);
+    if (closeIcon) {
+        page->close();
+        QVERIFY(QTest::qWaitFor([&] { return navigator.topPage() != m_pageEntry; }, 5000));
+    } else {
+        QVERIFY(navigator.back());
+    }
+    NavigatorEntry* chosen = navigator.topPage();
+    QVERIFY(chosen != m_pageEntry);
+    QVERIFY(alive);
+
+    const qsizetype before = m_module->lines().size();
+    m_service.sim().releaseHeld();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            const QStringList& lines = m_module->lines();
+            for (qsizetype i = before; i < lines.size(); ++i) {
+                if (lines[i].startsWith(QStringLiteral("API_RESPONSE")))
+                    return true;
+            }
+            return false;
+        },
+        20000));
+    m_module->advance(1000);
+    QCOMPARE(navigator.topPage(), chosen);
+    for (const NavigatorEntry* entry : navigator.entries())
+        QVERIFY(entry->component() != flowPageUrl(FlowPage::StepFourPointOne));
+    QVERIFY(m_module->entriesOf(QStringLiteral("EKycStepThreeLivenessDialog")).isEmpty());
+    QVERIFY(m_module->lines().contains(QStringLiteral(
+        "Answer of pid/liveness dropped: the page that sent it is no longer on top")));
+    stage->detach();
 }
 
 void TestFaceLivenessPage::switchingCamerasTwiceComesBack() {
