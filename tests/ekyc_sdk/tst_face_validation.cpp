@@ -61,6 +61,26 @@ RgbaImage facePageScene() {
     return fromQImage(scene);
 }
 
+// A screen of `screen`'s size on which the portrait's head sits where the face page draws its
+// face frame's oval (75, 200, 240 x 300 on a 390 wide screen, scaled with the width), the face
+// `scale` times as large as where it just fills the oval, moved down by `shift` times the
+// oval's height.
+RgbaImage faceInOval(Size screen, double scale, double shift) {
+    const QImage head = toQImage(astronaut()).copy(96, 0, 256, 256);
+    const double s = screen.width / 390;
+    // Where the face fills the oval (as the demo's camera films it), the head is drawn 730
+    // wide from 170 left of the screen and 6 above it; the oval's centre is at 195, 350.
+    const double side = 730 * scale * s;
+    const QPointF centre(195 * s, (350 + shift * 300) * s);
+    QImage scene(int(screen.width), int(screen.height), QImage::Format_RGBA8888);
+    scene.fill(QColor(128, 128, 128));
+    QPainter painter(&scene);
+    painter.drawImage(QRectF(centre.x() - 0.5 * side, centre.y() - 356.0 / 730 * side, side, side),
+                      head);
+    painter.end();
+    return fromQImage(scene);
+}
+
 // Two copies of the portrait's head side by side, at the portrait's scale.
 RgbaImage twoAstronauts() {
     const QImage head = toQImage(astronaut()).copy(96, 0, 256, 256);
@@ -208,6 +228,8 @@ private slots:
     void turnedAndroidFrameGoesThroughTheWholeCheck_data();
     void turnedAndroidFrameGoesThroughTheWholeCheck();
     void headTurnSignFollowsItsOwnCamera();
+    void faceInTheDrawnOvalIsTheFaceTheCheckTakes_data();
+    void faceInTheDrawnOvalIsTheFaceTheCheckTakes();
 };
 
 void TestFaceValidation::initTestCase() {
@@ -540,6 +562,38 @@ void TestFaceValidation::headTurnSignFollowsItsOwnCamera() {
     h.check->changeCamera({"1", CameraLensDirection::front, 270});
     QVERIFY(h.check1(frame, 600ms));
     QCOMPARE(h.detections.back().percent, front);
+}
+
+void TestFaceValidation::faceInTheDrawnOvalIsTheFaceTheCheckTakes_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("shift");
+    QTest::addColumn<QString>("verdict");
+    for (const QSize screen :
+         {QSize(320, 640), QSize(360, 640), QSize(390, 844), QSize(412, 915), QSize(430, 932)}) {
+        const QString size = QStringLiteral("%1 x %2").arg(screen.width()).arg(screen.height());
+        QTest::addRow("%s, filling the oval", qPrintable(size)) << screen << 1.0 << 0.0 << "VALID";
+        QTest::addRow("%s, above the oval", qPrintable(size)) << screen << 1.0 << -0.9 << "NO_FACE";
+    }
+}
+
+// The face page's capture frame (173 from the top and bottom) and its face frame picture
+// agree: a face the customer puts in the drawn oval is one face the check accepts, at every
+// screen size; a face above the oval, under the message bubble, is not taken.
+void TestFaceValidation::faceInTheDrawnOvalIsTheFaceTheCheckTakes() {
+    QFETCH(QSize, size);
+    QFETCH(double, scale);
+    QFETCH(double, shift);
+    QFETCH(QString, verdict);
+    const Size screen{double(size.width()), double(size.height())};
+    Harness h(screen, Platform::ios);
+    h.config->maskView = {0, 173, screen.width, screen.height - 346};
+    QVERIFY(h.start());
+    QVERIFY(h.check1(yuv420FromImage(faceInOval(screen, scale, shift)), 0ms));
+    while (h.liveness.empty()) {
+        QVERIFY(h.ui.runNext());
+    }
+    QCOMPARE(h.liveness[0].name, verdict);
 }
 
 QTEST_MAIN(TestFaceValidation)
