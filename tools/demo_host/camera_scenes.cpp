@@ -1,5 +1,6 @@
 #include "camera_scenes.h"
 
+#include "face_scene.h"
 #include "platform/navigator.h"
 #include "standin_palette.h"
 
@@ -48,19 +49,6 @@ QImage cardPicture(int classIndex, const QStringList& lines) {
     return image;
 }
 
-// The face page's preview covers the phone screen: the head sits large in the middle of a
-// picture of the screen's shape, inside the face frame, so the face check judges it valid.
-QImage facePicture() {
-    const QImage portrait(QStringLiteral(":/demo_host/astronaut.png"));
-    if (portrait.isNull())
-        return {};
-    QImage scene(390, 844, QImage::Format_RGB32);
-    scene.fill(QColor(128, 128, 128));
-    QPainter painter(&scene);
-    painter.drawImage(QRect(-105, 70, 600, 600), portrait.copy(96, 0, 256, 256));
-    return scene;
-}
-
 } // namespace
 
 CameraScenes::CameraScenes(ekyc::SimulatedCameraService& service, ekyc::Navigator& navigator,
@@ -77,7 +65,8 @@ CameraScenes::CameraScenes(ekyc::SimulatedCameraService& service, ekyc::Navigato
                          cardPicture(kBackClass, {QStringLiteral("Đặc điểm nhận dạng"),
                                                   QStringLiteral("Ngày cấp: 01/01/2021")})
                              .save(pictureFile(Scene::Back), "PNG", kFastPng) &&
-                         facePicture().save(pictureFile(Scene::Face), "PNG", kFastPng);
+                         faceScene(QImage(QStringLiteral(":/demo_host/astronaut.png")))
+                             .save(pictureFile(Scene::Face), "PNG", kFastPng);
     if (!written)
         throw std::runtime_error("cannot write the camera pictures");
     connect(&m_navigator, &ekyc::Navigator::stackChanged, this, &CameraScenes::follow);

@@ -1,5 +1,7 @@
 #include "page_shots.h"
 
+#include "face_scene.h"
+
 #include "main/app_scope.h"
 #include "platform/camera_service.h"
 #include "step_three/ekyc_step_three_liveness_notifier.h"
@@ -8,19 +10,26 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
 using ekyc::shots::ShotContext;
 
-// A phone whose front camera films the astronaut portrait.
+// A phone whose front camera films the demo's face scene: the head inside the face frame.
 ekyc::SimulatedCameraService& faceCamera() {
     static ekyc::SimulatedCameraService service(
         {{QStringLiteral("0"), ekyc::LensDirection::Back, 90},
          {QStringLiteral("1"), ekyc::LensDirection::Front, 270}});
+    static QTemporaryDir folder;
     const QDir here = QFileInfo(QStringLiteral(__FILE__)).dir();
-    service.setImageFiles(
-        {here.filePath(QStringLiteral("../../tests/fixtures/face_detector/astronaut.png"))});
+    const QString scene = folder.filePath(QStringLiteral("face.png"));
+    if (!QFileInfo::exists(scene)) {
+        faceScene(QImage(here.filePath(
+                      QStringLiteral("../../tests/fixtures/face_detector/astronaut.png"))))
+            .save(scene);
+    }
+    service.setImageFiles({scene});
     return service;
 }
 
