@@ -1,6 +1,6 @@
 #include "camera_scenes.h"
 
-#include "face_scene.h"
+#include "face_scene_picture.h"
 #include "platform/navigator.h"
 #include "standin_palette.h"
 

@@ -1,6 +1,6 @@
 #include "page_shots.h"
 
-#include "face_scene.h"
+#include "face_scene_picture.h"
 
 #include "main/app_scope.h"
 #include "platform/camera_service.h"
