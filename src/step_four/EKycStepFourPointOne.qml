@@ -96,13 +96,16 @@ EKycPage {
                 EKycMediumText { text: "1. Địa chỉ thường trú"; fontWeight: Font.Bold }
                 Item { width: 1; height: 16 }
                 // Loaders are hidden while empty: an emptied loader keeps the height of what
-                // it held.
+                // it held. A picker takes its codes once: each lead record that presets the
+                // page builds it again (the two components alternate), so that it shows what
+                // the request holds.
                 Loader {
                     objectName: "permanentAddress"
                     visible: item !== null
                     width: parent.width
-                    sourceComponent: page.store && page.store.ready ? permanentPicker
-                                                                    : loadingPicker
+                    sourceComponent: !page.store || !page.store.ready ? loadingPicker
+                                     : page.store.leadGeneration ? permanentPickerAgain
+                                                                 : permanentPicker
                 }
                 Item { width: 1; height: 16 }
                 EKycMediumText { text: "2. Địa chỉ nơi ở hiện tại"; fontWeight: Font.Bold }
@@ -142,7 +145,8 @@ EKycPage {
                     visible: item !== null
                     width: parent.width
                     active: page.store && !page.store.usePermanentAddress
-                    sourceComponent: currentPicker
+                    sourceComponent: page.store && page.store.leadGeneration ? currentPickerAgain
+                                                                             : currentPicker
                 }
                 Item { width: 1; height: 12 }
 
@@ -175,38 +179,36 @@ EKycPage {
         id: loadingPicker
         EKycChooseAddressLoading {}
     }
-    Component {
-        id: permanentPicker
-        EKycChooseAddress {
-            objectName: "permanentPicker"
-            provinces: page.store.provinces
-            provinceCode: page.store.permanentProvinceCode
-            districtCode: page.store.permanentDistrictCode
-            wardCode: page.store.permanentWardCode
-            address: page.store.permanentAddress
-            isAddressError: page.store.permanentAddressError
-            onProvinceChanged: item => page.store.pickPermanentProvince(item)
-            onDistrictChanged: item => page.store.pickPermanentDistrict(item)
-            onWardChanged: item => page.store.pickPermanentWard(item)
-            onAddressEdited: text => page.store.editPermanentAddress(text)
-            onAddressFocusLost: page.store.leavePermanentAddress()
-        }
+    component PermanentPicker: EKycChooseAddress {
+        objectName: "permanentPicker"
+        provinces: page.store.provinces
+        provinceCode: page.store.permanentProvinceCode
+        districtCode: page.store.permanentDistrictCode
+        wardCode: page.store.permanentWardCode
+        address: page.store.permanentAddress
+        isAddressError: page.store.permanentAddressError
+        onProvinceChanged: item => page.store.pickPermanentProvince(item)
+        onDistrictChanged: item => page.store.pickPermanentDistrict(item)
+        onWardChanged: item => page.store.pickPermanentWard(item)
+        onAddressEdited: text => page.store.editPermanentAddress(text)
+        onAddressFocusLost: page.store.leavePermanentAddress()
     }
-    Component {
-        id: currentPicker
-        EKycChooseAddress {
-            objectName: "currentPicker"
-            provinces: page.store.provinces
-            provinceCode: page.store.currentProvinceCode
-            districtCode: page.store.currentDistrictCode
-            wardCode: page.store.currentWardCode
-            address: page.store.currentAddress
-            isAddressError: page.store.currentAddressError
-            onProvinceChanged: item => page.store.pickCurrentProvince(item)
-            onDistrictChanged: item => page.store.pickCurrentDistrict(item)
-            onWardChanged: item => page.store.pickCurrentWard(item)
-            onAddressEdited: text => page.store.editCurrentAddress(text)
-            onAddressFocusLost: page.store.leaveCurrentAddress()
-        }
+    component CurrentPicker: EKycChooseAddress {
+        objectName: "currentPicker"
+        provinces: page.store.provinces
+        provinceCode: page.store.currentProvinceCode
+        districtCode: page.store.currentDistrictCode
+        wardCode: page.store.currentWardCode
+        address: page.store.currentAddress
+        isAddressError: page.store.currentAddressError
+        onProvinceChanged: item => page.store.pickCurrentProvince(item)
+        onDistrictChanged: item => page.store.pickCurrentDistrict(item)
+        onWardChanged: item => page.store.pickCurrentWard(item)
+        onAddressEdited: text => page.store.editCurrentAddress(text)
+        onAddressFocusLost: page.store.leaveCurrentAddress()
     }
+    Component { id: permanentPicker; PermanentPicker {} }
+    Component { id: permanentPickerAgain; PermanentPicker {} }
+    Component { id: currentPicker; CurrentPicker {} }
+    Component { id: currentPickerAgain; CurrentPicker {} }
 }

@@ -150,8 +150,11 @@ void EKycStepFourNotifier::chooseFourPointOne(std::initializer_list<const char*>
 }
 
 void EKycStepFourNotifier::applyLeadInfo41(const LeadInfoResponseModel41& answer) {
+    // The page counts the records it was preset from: its pickers are built again from each.
+    ++m_leads41;
+    const LeadInfoResponseModel41::Data before = m_leadInfoResponseModel41.data;
     m_leadInfoResponseModel41 = answer;
-    const LeadInfoResponseModel41::Data& lead = m_leadInfoResponseModel41.data;
+    LeadInfoResponseModel41::Data& lead = m_leadInfoResponseModel41.data;
     const FourPointOneRequestModel chosen = m_fourPointOneRequestModel;
     const auto isChosen = [this](const char* field) {
         return m_chosen41.contains(QLatin1String(field));
@@ -188,6 +191,12 @@ void EKycStepFourNotifier::applyLeadInfo41(const LeadInfoResponseModel41& answer
     using R = FourPointOneRequestModel;
     static const std::initializer_list<std::pair<const char*, QString R::*>> texts{
         {"gender", &R::gender},
+        {"residentialProvince", &R::residentialProvince},
+        {"residentialProvinceCode", &R::residentialProvinceCode},
+        {"residentialDistrict", &R::residentialDistrict},
+        {"residentialDistrictCode", &R::residentialDistrictCode},
+        {"residentialWard", &R::residentialWard},
+        {"residentialWardCode", &R::residentialWardCode},
         {"currentProvince", &R::currentProvince},
         {"currentProvinceCode", &R::currentProvinceCode},
         {"currentDistrict", &R::currentDistrict},
@@ -200,6 +209,16 @@ void EKycStepFourNotifier::applyLeadInfo41(const LeadInfoResponseModel41& answer
             request.*member = chosen.*member;
     if (isChosen("isUSCitizen"))
         request.isUSCitizen = chosen.isUSCitizen;
+    // The permanent address is shown from the lead record, which the page edits as well.
+    using L = LeadInfoResponseModel41::Data;
+    static const std::initializer_list<std::pair<const char*, QString L::*>> permanent{
+        {"residentialProvinceCode", &L::residentialProvinceCode},
+        {"residentialDistrictCode", &L::residentialDistrictCode},
+        {"residentialWardCode", &L::residentialWardCode},
+        {"residentialAddress", &L::residentialAddress}};
+    for (const auto& [field, member] : permanent)
+        if (isChosen(field))
+            lead.*member = before.*member;
     m_fourPointOneRequestModel = request;
 }
 

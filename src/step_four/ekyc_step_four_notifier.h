@@ -23,8 +23,8 @@ namespace ekyc {
 
 // The app-wide state of registration completion: what the personal-information page (step 4.1)
 // and the services page (step 4.2) show and edit, the lead records and province lists they are
-// preset from, the checks of both steps and their submits. Nothing resets it: a second visit of
-// a step starts from what the first one left until that step's load replaces it.
+// preset from, the checks of both steps and their submits. A second visit of step 4.1 shows
+// what the first one left until its load replaces it; step 4.2 opens afresh, as at first.
 //
 // The operations live in one source file per step: ekyc_step_four_notifier.cpp holds the
 // constructor, the setters and step 4.1; step 4.2 (its lead load, card products, referral
@@ -178,12 +178,15 @@ public:
     // --- Step 4.1 (ekyc_step_four_notifier.cpp) ------------------------------------------------
     // The page's first words: nothing is the customer's choice yet, and the lead loads.
     void openFourPointOne();
-    // Marks step-4.1 request fields (gender, isUSCitizen, isUseCurAddress, uses, current...) as
-    // the customer's: a lead record that arrives later presets only the others.
+    // Marks step-4.1 request fields (gender, isUSCitizen, isUseCurAddress, uses, current...,
+    // residential..., the permanent street detail residentialAddress) as the customer's: a lead
+    // record that arrives later presets only the others.
     void chooseFourPointOne(std::initializer_list<const char*> fields);
     bool isChosenFourPointOne(const char* field) const {
         return m_chosen41.contains(QLatin1String(field));
     }
+    // How many step-4.1 lead records have preset the page so far.
+    quint64 fourPointOneLeads() const { return m_leads41; }
     // Reads the lead record and both province lists; never fails (the service layer has shown
     // its toasts), and sets isFourPointOneLoaded only when all three arrived.
     QCoro::Task<> loadLeadInfo41();
@@ -303,6 +306,7 @@ private:
     // What the customer has set on each page since it opened: request field names, and on
     // step 4.2 also "openPrimeCard", "openVirtualCard", "receiveCardAt" and "daoNumber".
     QSet<QString> m_chosen41;
+    quint64 m_leads41 = 0;
     QSet<QString> m_chosen42;
     // Counts referral lookups, so that only the latest one leaves its result.
     quint64 m_daoLookups = 0;

@@ -120,7 +120,28 @@ void EKycStepFourNotifier::chooseFourPointTwoValue(const QString& field, const Q
 }
 
 void EKycStepFourNotifier::openFourPointTwo() {
+    // A page opened again starts as the first one did, not from what the customer left on the
+    // page before: the lead record presets it. Until then (or when it fails) nothing of the
+    // earlier page is shown as chosen, typed or wrong.
     m_chosen42.clear();
+    m_fourPointTwoRequestModel = {};
+    m_openPrimeCard = -1;
+    m_openVirtualCard = -1;
+    m_receiveCardAt = 0;
+    m_shouldEnableUserNameRegisterQel = true;
+    m_daoNumber.clear();
+    m_daoName.clear();
+    m_errorDao.clear();
+    m_errorEmail.clear();
+    m_errorUserName.clear();
+    m_errCardRegister.clear();
+    m_errorVirtualCard.clear();
+    m_errorAnswer.clear();
+    m_errorReceiveCardBrannchCode = false;
+    m_isReceiveAtCurrentAddressProvinceError = false;
+    m_isReceiveAtCurrentAddressDistrictError = false;
+    m_isReceiveAtCurrentAddressWardError = false;
+    m_isReceiveAtCurrentAddressAddressError = false;
     loadLeadInfo42();
     getListCards();
 }

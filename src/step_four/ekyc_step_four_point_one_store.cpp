@@ -192,6 +192,10 @@ bool EKycStepFourPointOneStore::isLoading() const {
     return m_notifier->isLoading();
 }
 
+int EKycStepFourPointOneStore::leadGeneration() const {
+    return int(m_notifier->fourPointOneLeads() % 2);
+}
+
 EKycStepFourPointOneStore::~EKycStepFourPointOneStore() {
     LoadingOverlay::current().release(this);
 }
@@ -260,18 +264,22 @@ void EKycStepFourPointOneStore::tapUsePermanentAddress() {
 }
 
 void EKycStepFourPointOneStore::pickPermanentProvince(const EKycSearchableListModel& item) {
+    choosePermanentAddress();
     writePick(*m_notifier, kPermanentAddress, 0, item);
 }
 
 void EKycStepFourPointOneStore::pickPermanentDistrict(const EKycSearchableListModel& item) {
+    choosePermanentAddress();
     writePick(*m_notifier, kPermanentAddress, 1, item);
 }
 
 void EKycStepFourPointOneStore::pickPermanentWard(const EKycSearchableListModel& item) {
+    choosePermanentAddress();
     writePick(*m_notifier, kPermanentAddress, 2, item);
 }
 
 void EKycStepFourPointOneStore::editPermanentAddress(const QString& text) {
+    m_notifier->chooseFourPointOne({"residentialAddress"});
     m_notifier->leadInfoResponseModel41().data.residentialAddress = text;
 }
 
@@ -301,6 +309,12 @@ void EKycStepFourPointOneStore::pickCurrentWard(const EKycSearchableListModel& i
 void EKycStepFourPointOneStore::chooseCurrentAddress() {
     m_notifier->chooseFourPointOne({"currentProvince", "currentProvinceCode", "currentDistrict",
                                     "currentDistrictCode", "currentWard", "currentWardCode"});
+}
+
+void EKycStepFourPointOneStore::choosePermanentAddress() {
+    m_notifier->chooseFourPointOne({"residentialProvince", "residentialProvinceCode",
+                                    "residentialDistrict", "residentialDistrictCode",
+                                    "residentialWard", "residentialWardCode"});
 }
 
 void EKycStepFourPointOneStore::editCurrentAddress(const QString& text) {

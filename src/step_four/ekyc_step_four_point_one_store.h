@@ -45,6 +45,9 @@ class EKycStepFourPointOneStore : public QObject {
     Q_PROPERTY(QString currentAddress READ currentAddress NOTIFY changed)
     Q_PROPERTY(bool currentAddressError READ currentAddressError NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
+    // Changes with every lead record that presets the page: the address pickers, which take
+    // their codes once, are built again from the request it left.
+    Q_PROPERTY(int leadGeneration READ leadGeneration NOTIFY changed)
 
 public:
     static QString componentUrl();
@@ -79,6 +82,7 @@ public:
     QString currentAddress() const;
     bool currentAddressError() const;
     bool isLoading() const;
+    int leadGeneration() const;
 
     // Once, when the page is first shown: raises the overlay and starts the load.
     Q_INVOKABLE void open();
@@ -113,8 +117,9 @@ signals:
 private:
     // Every notification of the state object redraws the page.
     void draw();
-    // A pick in the current address makes all its levels the customer's.
+    // A pick in an address makes all its levels the customer's.
     void chooseCurrentAddress();
+    void choosePermanentAddress();
 
     EKycStepFourNotifier* m_notifier;
     bool m_opened = false;

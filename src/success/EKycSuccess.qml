@@ -43,6 +43,9 @@ EKycPage {
             Item { width: 1; height: 16 }
             EKycMediumText {
                 anchors.horizontalCenter: parent.horizontalCenter
+                // On a narrow phone the line wraps between the page's margins, centred.
+                width: Math.min(implicitWidth, parent.width - 32)
+                textAlign: Text.AlignHCenter
                 text: "Thông tin về hợp đồng đã được gửi tới email của bạn"
             }
             Item { width: 1; height: 16 }

@@ -4,6 +4,7 @@
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
 #include "onboarding_simulator.h"
+#include "platform/navigator.h"
 #include "qml_scene.h"
 #include "step_four/ekyc_step_four_notifier.h"
 
@@ -149,6 +150,69 @@ private slots:
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 
+    // A page opened again (step 4.2's back arrow puts a new one in place) draws what the first
+    // one left until its lead record comes; then the lead presets what the customer has not
+    // chosen on the new page, and every box shows what is sent, the pickers' too.
+    void pageOpenedAgainShowsWhatIsSent_data() {
+        QTest::addColumn<bool>("pickWhileHeld");
+        QTest::newRow("untouched") << false;
+        QTest::newRow("province picked while the lead is held") << true;
+    }
+    void pageOpenedAgainShowsWhatIsSent() {
+        QFETCH(bool, pickWhileHeld);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_sim->clearScripts();
+        AppData::instance().setValue(
+            "JWT", m_sim->createLead({pickWhileHeld ? "0912000005" : "0912000004",
+                                      pickWhileHeld ? "012345678905" : "012345678904", "3-3",
+                                      "NORMAL", "LEAD-01"}));
+        NavigatorEntry* first = openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
+        auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
+        QTRY_VERIFY(notifier->isFourPointOneLoaded());
+        QTRY_VERIFY(scene.find("permanentPicker"));
+        // The first page: another gender and another permanent province, not submitted.
+        scene.tap(scene.find("checkedButton0", scene.find("genderRow")), "stepFourPointOneScroll");
+        pickInList(scene, scene.find("provinceBox", scene.find("permanentPicker")), "ho chi");
+        QCOMPARE(notifier->fourPointOneRequestModel().residentialProvinceCode, QStringLiteral("79"));
+
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_sim->script("user-api/lead-auth/private/api/get-lead", held);
+        openFlowPage(scene.navigator(), FlowPage::StepFourPointOne, {}, first);
+        QTRY_COMPARE(m_sim->heldCount(), 1);
+        QTRY_VERIFY(scene.find("permanentPicker"));
+        QTRY_VERIFY(!scene.find("loadingOverlay"));
+        if (pickWhileHeld) {
+            QQuickItem* permanent = scene.find("permanentPicker");
+            pickInList(scene, scene.find("provinceBox", permanent), "cao bang");
+            pickInList(scene, scene.find("districtBox", permanent), {});
+            pickInList(scene, scene.find("wardBox", permanent), {});
+        }
+        m_sim->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(notifier->fourPointOneRequestModel().gender,
+                                  QStringLiteral("1"), 20000);
+        QTest::qWait(200);
+
+        const FourPointOneRequestModel& request = notifier->fourPointOneRequestModel();
+        QVERIFY(scene.find("checkedButton1", scene.find("genderRow"))
+                    ->property("isChecked")
+                    .toBool());
+        const QString province = pickWhileHeld ? "04" : "01";
+        QCOMPARE(request.residentialProvinceCode, province);
+        QCOMPARE(notifier->leadInfoResponseModel41().data.residentialProvinceCode, province);
+        QCOMPARE(scene.find("provinceBox", scene.find("permanentPicker"))
+                     ->property("text")
+                     .toString(),
+                 request.residentialProvince);
+        scene.tap(scene.find("submitButton"), "stepFourPointOneScroll");
+        QTRY_COMPARE(scene.navigator().topPage()->component(),
+                     flowPageUrl(FlowPage::StepFourPointTwo));
+        QCOMPARE(lastSubmit().value("residentialProvinceCode").toString(), province);
+        QCOMPARE(lastSubmit().value("gender").toString(), QStringLiteral("1"));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
     // A choice made while the lead record has failed stays made through "Thử lại": the page
     // shows it, the request holds it, and the lead's presets fill only the rest.
     void choicesMadeWhileTheLeadFailedStay_data() {
@@ -166,6 +230,15 @@ private slots:
         sim::ScriptedReply failed;
         failed.httpStatus = 500;
         m_sim->script("user-api/lead-auth/private/api/get-lead", failed);
+        // The lead holds a current address of its own, which the page shows when it is opened.
+        sim::ScriptedReply lead;
+        lead.set = {{"/data/currentProvince", "Tỉnh Cao Bằng"},
+                    {"/data/currentProvinceCode", "04"},
+                    {"/data/currentDistrict", "Thành phố Cao Bằng"},
+                    {"/data/currentDistrictCode", "040"},
+                    {"/data/currentWard", "Phường Sông Hiến"},
+                    {"/data/currentWardCode", "01273"}};
+        m_sim->script("user-api/lead-auth/private/api/get-lead", lead);
         AppData::instance().setValue(
             "JWT", m_sim->createLead({"0912000002", "012345678902", "3-3", "NORMAL", "LEAD-01"}));
         openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
@@ -201,6 +274,13 @@ private slots:
                 notifier->usePermantAddressAsCurrentAddress() != r.isUseCurAddress)
                 result["isUseCurAddress"] += " (not the box shown)";
             result["currentAddress"] = r.currentAddress;
+            result["currentProvinceCode"] = r.currentProvinceCode;
+            if (QQuickItem* current = scene.find("currentPicker")) {
+                const QString box =
+                    scene.find("provinceBox", current)->property("text").toString();
+                if (box != (r.currentProvinceCode.isEmpty() ? "Chọn ..." : r.currentProvince))
+                    result["currentProvinceCode"] += " (shown: " + box + ")";
+            }
             return result;
         };
         // The lead's presets.
@@ -208,7 +288,8 @@ private slots:
                                          {"isUSCitizen", "no"},
                                          {"uses", "OTHER"},
                                          {"isUseCurAddress", "yes"},
-                                         {"currentAddress", ""}};
+                                         {"currentAddress", ""},
+                                         {"currentProvinceCode", "04"}};
         if (choice == "gender") {
             scene.tap(scene.find("checkedButton0", scene.find("genderRow")),
                       "stepFourPointOneScroll");

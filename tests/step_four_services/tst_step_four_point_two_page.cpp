@@ -375,6 +375,52 @@ private slots:
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 
+    // A page opened again (after step 4.1) starts from the lead, not from what the customer left
+    // on the page before: while its lead record has failed it shows no choice and no text of
+    // the earlier page, and after "Thử lại" what the lead presets.
+    void pageOpenedAgainStartsFromTheLead() {
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_fixture.sim().clearScripts();
+        openLoaded(scene);
+        scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
+        scene.tap(scene.find("input", scene.find("referralField")), "stepFourPointTwoScroll");
+        scene.type("5678");
+        scene.tap(scene.texts("4.2   Xác nhận dịch vụ").value(0));
+        QCOMPARE(notifier()->fourPointTwoRequestModel().isRegisterCard, std::optional(false));
+
+        sim::ScriptedReply failed;
+        failed.httpStatus = 500;
+        m_fixture.sim().script("user-api/lead-auth/private/api/leadInfo", failed);
+        openFlowPage(scene.navigator(), FlowPage::StepFourPointTwo, {},
+                     scene.navigator().topPage());
+        QTRY_VERIFY_WITH_TIMEOUT(scene.find("retryButton"), 20000);
+        QTRY_VERIFY(!ToastHelper::isShowing());
+        const auto checked = [&](const QString& name) {
+            QQuickItem* button = scene.find(name);
+            return button && button->property("isChecked").toBool();
+        };
+        const auto text = [&](const QString& field) {
+            return scene.find("input", scene.find(field))->property("text").toString();
+        };
+        QVERIFY(!checked("openCard_0"));
+        QVERIFY(!checked("openCard_1"));
+        QCOMPARE(text("referralField"), QString());
+        QCOMPARE(text("emailField"), QString());
+        QVERIFY(!notifier()->fourPointTwoRequestModel().isRegisterCard.has_value());
+
+        scene.tap(scene.find("retryButton"), "stepFourPointTwoScroll");
+        QTRY_VERIFY_WITH_TIMEOUT(notifier()->isFourPointTwoLoaded(), 20000);
+        QTRY_VERIFY(scene.find("transactionBranchPicker"));
+        QTest::qWait(100);
+        const FourPointTwoRequestModel& request = notifier()->fourPointTwoRequestModel();
+        QCOMPARE(checked("openCard_0"), request.isRegisterCard == std::optional(true));
+        QCOMPARE(checked("openCard_1"), request.isRegisterCard == std::optional(false));
+        QCOMPARE(text("referralField"), notifier()->daoNumber());
+        QVERIFY(notifier()->daoNumber() != QLatin1String("5678"));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
     // The security question goes with a card: for an applicant who takes no card the lead's
     // question is sent as it is, and with a card the question the page shows is sent.
     void securityQuestionSentWithTheCardOnly_data() {

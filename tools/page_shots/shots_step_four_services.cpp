@@ -149,6 +149,12 @@ EKYC_PAGE_SHOTS(step_four_services) {
     shots.add(
         "EKycStepFourPointTwo/home-delivery", "", {},
         [](ShotContext& c) { servicesWithDelivery(c, 0); }, scrollToDelivery);
+    // On a narrow phone the delivery title and its note wrap inside the row.
+    ekyc::shots::Shot narrowDelivery{QStringLiteral("EKycStepFourPointTwo/home-delivery-320"),
+                                     "", {}, [](ShotContext& c) { servicesWithDelivery(c, 0); },
+                                     scrollToDelivery, ekyc::NavigatorEntry::Page};
+    narrowDelivery.screen = QSize(320, 640);
+    shots.add(std::move(narrowDelivery));
     shots.add(
         "EKycStepFourPointTwo/branch-delivery", "", {},
         [](ShotContext& c) { servicesWithDelivery(c, 1); }, scrollToDelivery);
@@ -158,7 +164,7 @@ EKYC_PAGE_SHOTS(step_four_services) {
     });
     shots.add("EKycChooseCardDialog/shown", "step_four/EKycChooseCardDialog", {}, {}, {},
               ekyc::NavigatorEntry::Dialog);
-    shots.add("EKycSuccess/with-card", "", {}, [](ShotContext& c) {
+    const auto success = [](ShotContext& c) {
         ekyc::FinishResponseModel answer;
         answer.status = "SUCCESS";
         auto& d = answer.data;
@@ -170,5 +176,12 @@ EKYC_PAGE_SHOTS(step_four_services) {
         d.addressReceiveCard = "12 Phố Hàng Bạc, Quận Hoàn Kiếm, Hà Nội";
         d.addressBranch = "Chi nhánh Ba Đình, 1 Liễu Giai";
         c.push("success/EKycSuccess", {}, new ekyc::EKycSuccessState(answer));
-    });
+    };
+    shots.add("EKycSuccess/with-card", "", {}, success);
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot sized{QStringLiteral("EKycSuccess/with-card-%1").arg(screen.width()),
+                                "", {}, success, {}, ekyc::NavigatorEntry::Page};
+        sized.screen = screen;
+        shots.add(std::move(sized));
+    }
 }

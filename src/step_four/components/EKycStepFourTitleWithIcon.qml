@@ -20,13 +20,24 @@ Row {
         fillMode: Image.PreserveAspectFit
         smooth: false
     }
-    Row {
+    // The title and its note take the row they stand in; on a narrow phone the note goes
+    // under the title, and a title too long for the row wraps.
+    Flow {
+        readonly property real room: Math.max(0, (root.parent ? root.parent.width - root.x
+                                                              : Infinity)
+                                                 - root.iconWidth - root.spacing)
         anchors.verticalCenter: parent.verticalCenter
+        width: Math.min(titleText.implicitWidth
+                        + (subTitleText.visible ? subTitleText.implicitWidth : 0), room)
         EKycMediumText {
+            id: titleText
             objectName: "titleText"
+            width: Math.min(implicitWidth, parent.width)
             text: root.title
         }
         EKycMediumText {
+            id: subTitleText
+            width: Math.min(implicitWidth, parent.width)
             visible: root.subTitle.length > 0
             text: root.subTitle
             fontStyle: EKycMediumText.Italic
