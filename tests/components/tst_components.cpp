@@ -368,6 +368,50 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // Choices that do not fit one line of a narrow phone go on the next with a gap between the
+    // lines; on one line they stand 20 apart, and a wrapped choice still takes its taps.
+    void checkedButtonsWrapWithAGapBetweenLines_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wraps");
+        QTest::newRow("390-wide page") << 358 << false;
+        QTest::newRow("320-wide page") << 200 << true;
+    }
+    void checkedButtonsWrapWithAGapBetweenLines() {
+        QFETCH(int, width);
+        QFETCH(bool, wraps);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* row = scene.create(
+            QStringLiteral("EKycCheckedButtons { x: 16; y: 20; width: %1\n"
+                           "  items: [{index: 0, name: 'Tại địa chỉ hiện tại', tag: 'home'},\n"
+                           "          {index: 1, name: 'Tại chi nhánh', tag: 'branch'}] }")
+                .arg(width)
+                .toUtf8());
+        QVERIFY(row);
+        QSignalSpy changed(row, SIGNAL(changed(QVariant)));
+        const QRectF first = boxRect(findItem(row, "checkedButton0"));
+        QQuickItem* second = findItem(row, "checkedButton1");
+        const QRectF next = boxRect(second);
+        if (wraps) {
+            QVERIFY2(next.top() >= first.bottom() + 8,
+                     qPrintable(QStringLiteral("%1 below %2").arg(next.top()).arg(first.bottom())));
+            QCOMPARE(next.left(), first.left());
+        } else {
+            QCOMPARE(next.top(), first.top());
+            QCOMPARE(next.left(), first.right() + 20);
+        }
+        QCOMPARE(row->height(), next.bottom() - first.top());
+        scene.tap(findItem(second, "checkedBox"));
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(row->property("shownIndex").toInt(), 1);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    static QRectF boxRect(QQuickItem* button) {
+        QQuickItem* box = findItem(button, "checkedBox");
+        return box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+    }
+
     void loadingOverlayBlocksTapsAndTheBackAction() {
         test::TestModule module;
         setTheme("1b7f4b");

@@ -8,14 +8,18 @@ Item {
     property bool isLast: false
     property bool isChecked: false
     property var model: null
+    // Room above the box when the choices wrap onto a second line on a narrow phone, so that
+    // the boxes of two lines do not touch.
+    property real topGap: 0
     signal tap(var model)
 
     implicitWidth: box.width + (isLast ? 0 : 20)
-    implicitHeight: 48
+    implicitHeight: topGap + 48
 
     Rectangle {
         id: box
         objectName: "checkedBox"
+        y: root.topGap
         height: 48
         width: content.implicitWidth + 12 + 14
         radius: 4
@@ -50,6 +54,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
+        anchors.topMargin: root.topGap
         color: "#1f000000"
         visible: tapArea.pressed
         radius: 4
@@ -59,6 +64,7 @@ Item {
         id: tapArea
         objectName: "checkedTap"
         anchors.fill: parent
+        anchors.topMargin: root.topGap
         onClicked: root.tap(root.model)
     }
 }

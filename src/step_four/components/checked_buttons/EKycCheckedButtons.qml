@@ -25,6 +25,7 @@ Flow {
             model: modelData
             isChecked: index === root.shownIndex
             isLast: index === root.items.length - 1
+            topGap: y > 0 ? 12 : 0
             onTap: m => {
                 root.shownIndex = m.index
                 root.changed(m)
