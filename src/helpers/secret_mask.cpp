@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -67,72 +69,21 @@ qsizetype stringEnd(QStringView text, qsizetype from, qsizetype escapes,
     return -1;
 }
 
-int hexDigit(QChar c) {
-    if (c >= u'0' && c <= u'9')
-        return c.unicode() - u'0';
-    if (c >= u'a' && c <= u'f')
-        return c.unicode() - u'a' + 10;
-    if (c >= u'A' && c <= u'F')
-        return c.unicode() - u'A' + 10;
-    return -1;
-}
-
-// One level of JSON string escapes undone; nothing when an escape is malformed.
-std::optional<QString> unescapeOnce(QStringView text) {
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype at = 0; at < text.size(); ++at) {
-        if (text[at] != u'\\') {
-            out += text[at];
-            continue;
-        }
-        if (++at == text.size())
-            return std::nullopt;
-        switch (text[at].unicode()) {
-        case u'"':
-        case u'\\':
-        case u'/':
-            out += text[at];
-            break;
-        case u'b':
-            out += u'\b';
-            break;
-        case u'f':
-            out += u'\f';
-            break;
-        case u'n':
-            out += u'\n';
-            break;
-        case u'r':
-            out += u'\r';
-            break;
-        case u't':
-            out += u'\t';
-            break;
-        case u'u': {
-            if (at + 4 >= text.size())
-                return std::nullopt;
-            char16_t unit = 0;
-            for (qsizetype k = 1; k <= 4; ++k) {
-                const int digit = hexDigit(text[at + k]);
-                if (digit < 0)
-                    return std::nullopt;
-                unit = char16_t(unit * 16 + digit);
-            }
-            out += QChar(unit);
-            at += 4;
-            break;
-        }
-        default:
-            return std::nullopt;
-        }
-    }
-    return out;
+// One level of JSON string escapes undone, by the parser that reads the service's answers;
+// nothing when the text is not a valid JSON string body.
+std::optional<QString> unescapeOnce(const QString& text) {
+    const nlohmann::json value =
+        nlohmann::json::parse('"' + text.toStdString() + '"', nullptr, false);
+    if (!value.is_string())
+        return std::nullopt;
+    return QString::fromStdString(value.get<std::string>());
 }
 
 // A key as the JSON parser reads it: the service may write any of its letters as an escape
 // ("\u006awt" is "jwt"), and a key inside a JSON string is escaped once more per level.
 std::optional<QString> unescapedKey(QStringView raw, qsizetype escapes) {
+    if (!raw.contains(u'\\'))
+        return raw.toString();
     std::optional<QString> key = raw.toString();
     for (;;) {
         key = unescapeOnce(*key);

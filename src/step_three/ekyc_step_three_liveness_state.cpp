@@ -227,8 +227,7 @@ bool EKycStepThreeLivenessState::isOnTop() const {
 }
 
 void EKycStepThreeLivenessState::comeBackOnTop() {
-    Navigator* navigator = flowNavigator();
-    if (!navigator || !m_entry || navigator->topPage() != m_entry)
+    if (!isOnTop())
         return;
     if (m_sharedStateTaken) {
         // Another face page showed its own prompt and button state: nothing of them is true
