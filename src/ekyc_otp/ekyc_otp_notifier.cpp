@@ -77,7 +77,7 @@ void EKycOTPNotifier::clearOtp() {
 void EKycOTPNotifier::clearData() {
     m_wrongOtpCount = 0;
     m_resendOtpCount = 0;
-    m_isLoading = false;
+    m_confirming.clear();
     clearOtp();
 }
 
@@ -86,7 +86,10 @@ void EKycOTPNotifier::startEntry() {
 }
 
 void EKycOTPNotifier::setIsLoading(bool value) {
-    m_isLoading = value;
+    if (value)
+        m_confirming.start(nullptr);
+    else
+        m_confirming.clear();
     notify();
 }
 
@@ -110,20 +113,28 @@ bool EKycOTPNotifier::increaseResendOtpCount() {
     return allowed;
 }
 
-bool EKycOTPNotifier::beginConfirmation(const QString& code) {
+quint64 EKycOTPNotifier::beginConfirmation(const QString& code, NavigatorEntry* otpPage) {
     if (code.size() != kOtpLength) {
         ToastHelper::showError(kLengthText);
         notify();
-        return false;
+        return 0;
     }
-    setIsLoading(true);
-    return true;
+    const quint64 call = m_confirming.start(otpPage);
+    notify();
+    return call;
+}
+
+void EKycOTPNotifier::endConfirmation(quint64 call) {
+    m_confirming.end(call);
+    notify();
 }
 
 QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP(QPointer<NavigatorEntry> otpPage) {
     const QString code = otp();
-    if (!beginConfirmation(code))
+    const quint64 call = beginConfirmation(code, otpPage);
+    if (call == 0)
         co_return;
+    const SendingPage sender(otpPage);
     QPointer<EKycOTPNotifier> self = this;
     try {
         const EKycStepOneNotifier* lead = stepOne();
@@ -132,8 +143,8 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP(QPointer<NavigatorEntry> otpPag
             lead->partnerCode());
         if (!self)
             co_return;
-        if (!SendingPage(otpPage).stillOnTop(kConfirmCall)) {
-            setIsLoading(false);
+        if (!sender.stillThere(kConfirmCall)) {
+            endConfirmation(call);
             co_return;
         }
         clearOtp();
@@ -160,27 +171,29 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP(QPointer<NavigatorEntry> otpPag
             co_return;
         ToastHelper::showError(kErrorText);
     }
-    setIsLoading(false);
+    endConfirmation(call);
 }
 
 QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP(QPointer<NavigatorEntry> otpPage) {
     const QString code = otp();
-    if (!beginConfirmation(code))
+    const quint64 call = beginConfirmation(code, otpPage);
+    if (call == 0)
         co_return;
+    const SendingPage sender(otpPage);
     QPointer<EKycOTPNotifier> self = this;
     try {
         const FinishResponseModel answer =
             co_await StepFourApi().stepFourConfirmOtp(stepOne()->sessionToConfirmed(), code);
         if (!self)
             co_return;
-        if (!SendingPage(otpPage).stillOnTop(kConfirmCall)) {
-            setIsLoading(false);
+        if (!sender.stillThere(kConfirmCall)) {
+            endConfirmation(call);
             co_return;
         }
         // The code stays in the boxes: a rejected code can be sent again as it stands.
         if (answer.status == kSuccess) {
             EventHelper::registerEventOnly(QStringLiteral("REGISTER_eKYC_CONFIRM_OTP"));
-            if (Navigator* navigator = stack())
+            if (Navigator* navigator = sender.moveOn())
                 openFlowPage(*navigator, FlowPage::Success,
                              {{QStringLiteral("answer"), QVariant::fromValue(answer)}});
         } else {
@@ -192,7 +205,7 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP(QPointer<NavigatorEntry> otpPa
             co_return;
         ToastHelper::showError(kErrorText);
     }
-    setIsLoading(false);
+    endConfirmation(call);
 }
 
 void EKycOTPNotifier::navigateLastStep(NavigatorEntry* otpPage, const QString& lastStep,
@@ -201,6 +214,7 @@ void EKycOTPNotifier::navigateLastStep(NavigatorEntry* otpPage, const QString& l
     if (!navigator)
         return;
     const auto replaceWith = [&](FlowPage page, const QVariantMap& arguments = {}) {
+        SendingPage(otpPage).moveOn();
         openFlowPage(*navigator, page, arguments, otpPage);
     };
     const QString lastStepKey = QStringLiteral("lastStep");

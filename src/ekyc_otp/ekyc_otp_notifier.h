@@ -1,6 +1,7 @@
 #pragma once
 
 #include "main/app_scope.h"
+#include "main/flow_pages.h"
 #include "platform/navigator.h"
 
 #include <QCoroTask>
@@ -42,7 +43,7 @@ public:
 
     int wrongOtpCount() const { return m_wrongOtpCount; }
     int resendOtpCount() const { return m_resendOtpCount; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_confirming.isBusy(); }
     // The code to confirm: the digits of the six boxes in box order.
     QString otp() const { return m_digits.join(QString()); }
     // One text per box, empty for an empty box.
@@ -71,7 +72,7 @@ public:
     void navigateLastStep(NavigatorEntry* otpPage, const QString& lastStep, const QString& type);
     QCoro::Task<> openUrl();
 
-    // Lowers the loading flag.
+    // Raises the loading flag for no page in particular, or lowers it.
     void setIsLoading(bool value);
 
     // Deployment settings of the "LEAD-04" and "LEAD-05" dialogs.
@@ -87,14 +88,18 @@ private:
     explicit EKycOTPNotifier(QObject* parent = nullptr);
 
     void notify() { emit changed(); }
-    // The length check of both modes; raises the loading flag when the code can be sent.
-    bool beginConfirmation(const QString& code);
+    // The length check of both modes; raises the loading flag for `otpPage` when the code can
+    // be sent, and returns the confirmation's call (0 when it cannot).
+    quint64 beginConfirmation(const QString& code, NavigatorEntry* otpPage);
+    // Lowers the loading flag of `call`, unless a newer confirmation holds it.
+    void endConfirmation(quint64 call);
     void showMyDialog();
     QCoro::Task<> showMyDialogWithMessage(QString message);
 
     int m_wrongOtpCount = 0;
     int m_resendOtpCount = 0;
-    bool m_isLoading = false;
+    // Belongs to the OTP page that sent the confirmation: an OTP page opened afresh is idle.
+    PageBusy m_confirming{this, [this] { notify(); }};
     QStringList m_digits;
     QString m_firstOtpDigit;
     bool m_isOtpComplete = false;

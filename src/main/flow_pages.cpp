@@ -53,6 +53,17 @@ Target target(FlowPage page) {
 const QString kPlaceholder = QStringLiteral("main/EKycPlaceholderPage");
 const char* const kHeldArguments = "flowPageArguments";
 
+// How often the flow has moved on from a page, kept on its entry.
+const char* const kFlowMoves = "flowMoves";
+
+int flowMoves(const NavigatorEntry* page) {
+    return page ? page->property(kFlowMoves).toInt() : 0;
+}
+
+Navigator* flowStack() {
+    return AppConfig::instance().getBuildContext().navigator;
+}
+
 } // namespace
 
 QString flowPageTitle(FlowPage page) {
@@ -70,24 +81,89 @@ QVariantMap flowPageArguments(const NavigatorEntry* entry) {
     return entry->properties();
 }
 
+void printDroppedAnswer(const QString& call) {
+    Console::print(
+        QStringLiteral("Answer of %1 dropped: the customer has moved on from the page that sent it")
+            .arg(call));
+}
+
 SendingPage SendingPage::top() {
-    const Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
+    const Navigator* navigator = flowStack();
     return SendingPage(navigator ? navigator->topPage() : nullptr);
 }
 
 SendingPage::SendingPage(NavigatorEntry* page)
     : m_page(page)
-    , m_sentFromAPage(page != nullptr) {}
+    , m_sentFromAPage(page != nullptr)
+    , m_moves(flowMoves(page)) {}
 
-bool SendingPage::stillOnTop(const QString& call) const {
-    const Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
-    const NavigatorEntry* top = navigator ? navigator->topPage() : nullptr;
-    // A page that has gone leaves a null pointer behind, which must not pass for "no page".
-    if (m_sentFromAPage ? (m_page && top == m_page) : top == nullptr)
-        return true;
-    Console::print(QStringLiteral("Answer of %1 dropped: the page that sent it is no longer on top")
-                       .arg(call));
-    return false;
+bool SendingPage::stillThere(const QString& call) const {
+    const Navigator* navigator = flowStack();
+    bool there = false;
+    if (m_sentFromAPage) {
+        // A page that has gone leaves a null pointer behind, which must not pass for "no page".
+        there = m_page && navigator && navigator->contains(m_page) && flowMoves(m_page) == m_moves;
+    } else {
+        there = !navigator || navigator->topPage() == nullptr;
+    }
+    if (!there)
+        printDroppedAnswer(call);
+    return there;
+}
+
+Navigator* SendingPage::moveOn() const {
+    Navigator* navigator = flowStack();
+    if (!navigator || !m_page)
+        return navigator;
+    m_page->setProperty(kFlowMoves, flowMoves(m_page) + 1);
+    const int index = navigator->indexOf(m_page);
+    if (index < 0)
+        return navigator;
+    QList<NavigatorEntry*> above;
+    for (qsizetype i = navigator->entries().size() - 1; i > index; --i) {
+        NavigatorEntry* entry = navigator->entries().at(i);
+        if (entry->kind() != NavigatorEntry::Toast)
+            above.append(entry);
+    }
+    for (NavigatorEntry* entry : above)
+        navigator->remove(entry);
+    return navigator;
+}
+
+PageBusy::PageBusy(QObject* owner, std::function<void()> lowered)
+    : m_owner(owner)
+    , m_lowered(std::move(lowered)) {}
+
+PageBusy::~PageBusy() {
+    QObject::disconnect(m_leaving);
+}
+
+quint64 PageBusy::start(NavigatorEntry* page) {
+    QObject::disconnect(m_leaving);
+    m_call = ++m_lastCall;
+    if (page && page->isOpen()) {
+        const quint64 call = m_call;
+        m_leaving = QObject::connect(page, &NavigatorEntry::routeEnded, m_owner, [this, call] {
+            if (m_call != call)
+                return;
+            clear();
+            if (m_lowered)
+                m_lowered();
+        });
+    }
+    return m_call;
+}
+
+bool PageBusy::end(quint64 call) {
+    if (call != m_call)
+        return false;
+    clear();
+    return true;
+}
+
+void PageBusy::clear() {
+    QObject::disconnect(m_leaving);
+    m_call = 0;
 }
 
 NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariantMap& arguments,

@@ -64,7 +64,10 @@ void EKycStepFourNotifier::setCurrentFourPointOneAddressError(bool value) {
 }
 
 void EKycStepFourNotifier::setIsLoading(bool value) {
-    m_isLoading = value;
+    if (value)
+        m_submitting.start(nullptr);
+    else
+        m_submitting.clear();
     notify();
 }
 
@@ -306,9 +309,10 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
         copy.currentAddress = permanentDetail;
     }
 
-    setIsLoading(true);
     QPointer<EKycStepFourNotifier> self = this;
     const SendingPage sender = SendingPage::top();
+    const quint64 call = m_submitting.start(sender.page());
+    notify();
     const StepFourApi api;
     try {
         const BaseResponseModel answer = co_await api.submitFourPointOne(copy);
@@ -317,12 +321,12 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
         // The customer may have gone back to the face page meanwhile: step 4.2 opens only over
         // the page that asked for it.
         if (answer.status == QLatin1String("SUCCESS") &&
-            sender.stillOnTop(QStringLiteral("additional/information"))) {
+            sender.stillThere(QStringLiteral("additional/information"))) {
             EventHelper::registerEvent(
                 QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
                 m_fourPointOneRequestModel.gender == QLatin1String("0") ? QStringLiteral("Male")
                                                                         : QStringLiteral("Female"));
-            if (Navigator* navigator = AppConfig::instance().getBuildContext().navigator)
+            if (Navigator* navigator = sender.moveOn())
                 openFlowPage(*navigator, FlowPage::StepFourPointTwo);
         }
     } catch (const ServiceCallError&) {
@@ -331,8 +335,10 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
         ToastHelper::show(ApiHelper::genericErrorText());
     }
     // The button is usable again after any outcome, so the customer can send once more.
-    if (self)
-        setIsLoading(false);
+    if (self) {
+        m_submitting.end(call);
+        notify();
+    }
 }
 
 } // namespace ekyc

@@ -7,6 +7,7 @@
 #include "apis/models/response/lead_info_response_model41.h"
 #include "apis/models/response/province_response_model.h"
 #include "main/app_scope.h"
+#include "main/flow_pages.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -104,7 +105,7 @@ public:
     bool currentFourPointOneDistrictError() const { return m_currentFourPointOneDistrictError; }
     bool currentFourPointOneWardError() const { return m_currentFourPointOneWardError; }
     bool currentFourPointOneAddressError() const { return m_currentFourPointOneAddressError; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_submitting.isBusy(); }
     bool usePermantAddressAsCurrentAddress() const { return m_usePermantAddressAsCurrentAddress; }
     int selectedUsesIndex() const { return m_selectedUsesIndex; }
     bool isFourPointTwoLoaded() const { return m_isFourPointTwoLoaded; }
@@ -122,7 +123,7 @@ public:
     QString daoName() const { return m_daoName; }
     QString daoNumber() const { return m_daoNumber; }
     QString errorDao() const { return m_errorDao; }
-    bool isRegisteringOtp() const { return m_isRegisteringOtp; }
+    bool isRegisteringOtp() const { return m_registeringOtp.isBusy(); }
     QString fourPointOneFailure() const { return m_fourPointOneFailure; }
     QString fourPointTwoFailure() const;
 
@@ -271,7 +272,9 @@ private:
     bool m_currentFourPointOneDistrictError = false;
     bool m_currentFourPointOneWardError = false;
     bool m_currentFourPointOneAddressError = false;
-    bool m_isLoading = false;
+    // A submit of step 4.1 or 4.2; it belongs to the page that sent it, so that a step page
+    // opened afresh (a back arrow, a new video) is idle whatever its predecessor still waits for.
+    PageBusy m_submitting{this, [this] { notify(); }};
     bool m_usePermantAddressAsCurrentAddress = true;
     int m_selectedUsesIndex = 0;
     FourPointOneRequestModel m_fourPointOneRequestModel;
@@ -295,7 +298,8 @@ private:
     QString m_daoName;
     QString m_daoNumber;
     QString m_errorDao;
-    bool m_isRegisteringOtp = false;
+    // The final OTP request, which belongs to the confirmation page that sent it.
+    PageBusy m_registeringOtp{this, [this] { notify(); }};
     QString m_fourPointOneFailure;
     // Count the step-4.2 loads, so that only the latest one (of a page closed and opened again)
     // leaves its data or its failure.

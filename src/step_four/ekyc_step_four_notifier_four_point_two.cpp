@@ -482,15 +482,16 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwo() {
 
     QPointer<EKycStepFourNotifier> self = this;
     const SendingPage sender = SendingPage::top();
-    setIsLoading(true);
+    const quint64 busy = m_submitting.start(sender.page());
+    notify();
     try {
         QCoro::Task<BaseResponseModel> call = StepFourApi().submitFourPointTwo(std::move(sent));
         const BaseResponseModel result = co_await std::move(call);
         if (!self)
             co_return;
         // Not over step 4.1 when the customer has gone back to it meanwhile.
-        if (result.status == kSuccess && sender.stillOnTop(QStringLiteral("stepFourSubmit")))
-            if (Navigator* navigator = stack())
+        if (result.status == kSuccess && sender.stillThere(QStringLiteral("stepFourSubmit")))
+            if (Navigator* navigator = sender.moveOn())
                 EKycStepFourConfirmState::open(*navigator);
     } catch (const ServiceCallError&) {
         // The service layer has shown the generic text.
@@ -498,32 +499,34 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwo() {
         if (self)
             ToastHelper::show(ApiHelper::genericErrorText());
     }
-    if (self)
-        setIsLoading(false);
+    if (self) {
+        m_submitting.end(busy);
+        notify();
+    }
 }
 
 void EKycStepFourNotifier::startRegisterOTPFinalStep() {
-    if (m_isRegisteringOtp)
+    if (isRegisteringOtp())
         return;
     registerOTPFinalStep();
 }
 
 QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStep() {
-    m_isRegisteringOtp = true;
-    notify();
     QPointer<EKycStepFourNotifier> self = this;
     const SendingPage sender = SendingPage::top();
+    const quint64 busy = m_registeringOtp.start(sender.page());
+    notify();
     try {
         QCoro::Task<StepOneResponseModel> call = StepFourApi().registerOTPFinalStep();
         const StepOneResponseModel answer = co_await std::move(call);
         if (!self)
             co_return;
-        m_isRegisteringOtp = false;
-        // Only over the confirmation page: the customer may have left it meanwhile.
-        if (answer.status == kSuccess && sender.stillOnTop(QStringLiteral("registerOTP"))) {
+        m_registeringOtp.end(busy);
+        // Only from the confirmation page: the customer may have left it meanwhile.
+        if (answer.status == kSuccess && sender.stillThere(QStringLiteral("registerOTP"))) {
             AppScope::instance().get<EKycStepOneNotifier>()->setSessionToConfirmed(
                 answer.data.sessionToConfirmed);
-            if (Navigator* navigator = stack())
+            if (Navigator* navigator = sender.moveOn())
                 EKycOtpPageState::open(*navigator, QStringLiteral("OTP_STEP_FOUR"),
                                        QStringLiteral("LEAD-01"));
         }
@@ -535,7 +538,7 @@ QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStep() {
     }
     if (!self)
         co_return;
-    m_isRegisteringOtp = false;
+    m_registeringOtp.end(busy);
     notify();
 }
 

@@ -493,6 +493,7 @@ QCoro::Task<> EKycStepThreeLivenessState::finishRecording() {
 
     notifier().setLivenessMessage(QStringLiteral("Đang xử lý video"));
     notifier().setSaptureButtonState(EKycStepThreeLivenessNotifier::Processing);
+    const SendingPage sender(m_entry);
 
     std::optional<CaptureLivenessResponseModel> answer;
     int statusCode = 0;
@@ -506,13 +507,11 @@ QCoro::Task<> EKycStepThreeLivenessState::finishRecording() {
         // No answer, or one that is not the envelope: a failed upload like any other.
     }
     QFile::remove(file);
-    if (!self)
-        co_return;
     // The customer may have left the page while the video was judged (its back action, its close
-    // icon) and a view may still draw it on its way out: the answer then opens nothing, neither
-    // step 4.1 nor the error dialog, over the page they went to. The shared button state is left
-    // to the face page that may have opened since.
-    if (!SendingPage(m_entry).stillOnTop(QStringLiteral("pid/liveness")))
+    // icon), whether a view still draws it on its way out or it is gone: the answer then opens
+    // nothing, neither step 4.1 nor the error dialog, over the page they went to. The shared
+    // button state is left to the face page that may have opened since.
+    if (!sender.stillThere(QStringLiteral("pid/liveness")) || !self)
         co_return;
 
     if (answer && statusCode == 200 && answer->status == QLatin1String("SUCCESS")) {

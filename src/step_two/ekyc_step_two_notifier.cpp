@@ -25,8 +25,8 @@ const QString kNumberInput = QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT");
 const QString kNumberInputInsAdj = QStringLiteral("REGISTER_ESODEP_NUMBER_INPUT_INS_ADJ");
 const QString kChooseAccount = QStringLiteral("REGISTER_ESODEP_CHOOSE_ACCOUNT");
 // The choice of a number (the phone number's too) opens the next step when it is accepted, but
-// only while the step-two page that made it is on top: the customer may have gone back to step
-// one meanwhile.
+// only while the step-two page that made it is still open: the customer may have gone back to
+// step one meanwhile.
 const QString kSelectCall = QStringLiteral("select/special-account");
 
 void sendNumberInputEvents(const QString& accountType, const QString& insAdjAccountType,
@@ -73,12 +73,18 @@ void EKycStepTwoNotifier::setTailNumber(const QString& tailNumber) {
 }
 
 void EKycStepTwoNotifier::setIsLoading(bool isLoading) {
-    m_isLoading = isLoading;
+    if (isLoading)
+        m_searching.start(nullptr);
+    else
+        m_searching.clear();
     emit changed();
 }
 
 void EKycStepTwoNotifier::setIsLoadingUnselectedAccount(bool isLoading) {
-    m_isLoadingUnselectedAccount = isLoading;
+    if (isLoading)
+        m_declining.start(nullptr);
+    else
+        m_declining.clear();
     emit changed();
 }
 
@@ -130,13 +136,14 @@ void EKycStepTwoNotifier::clearSearchWhenSelectPhoneNumber() {
 void EKycStepTwoNotifier::clearData() {
     m_specialNumberType = QString::fromLatin1(kPhoneNumberType);
     m_tailNumber.clear();
-    m_isLoading = false;
+    m_searching.clear();
     m_selectedTailNumberType = 0;
     m_accountList.clear();
-    m_isLoadingUnselectedAccount = false;
+    m_declining.clear();
     m_selectedEKycStepTwoSelectButtonIndex = 0;
     m_selectButtons.clear();
     m_selectingAccountNumber.clear();
+    m_selecting.clear();
 }
 
 int EKycStepTwoNotifier::tailNumberTypeForLength(qsizetype length) {
@@ -158,7 +165,7 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
     QPointer<EKycStepTwoNotifier> self(this);
     const SendingPage sender = SendingPage::top();
     std::exception_ptr failure;
-    setIsLoading(true);
+    const quint64 call = m_searching.start(sender.page());
     m_accountList.clear();
     m_selectButtons.clear();
     emit changed();
@@ -168,10 +175,10 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
             const auto answer = co_await StepTwoApi().selectSpecialAccount(phone, true);
             if (!self)
                 co_return;
-            if (answer.status == kSuccess && sender.stillOnTop(kSelectCall)) {
+            if (answer.status == kSuccess && sender.stillThere(kSelectCall)) {
                 sendNumberInputEvents(QStringLiteral("lucky_account"),
                                       QStringLiteral("Phonenumber"), QStringLiteral("10"));
-                navigateStep();
+                navigateStep(sender);
             }
         } else {
             SearchSpecialAccountRequestModel request;
@@ -181,13 +188,15 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
             const auto answer = co_await StepTwoApi().searchSpecialAccount(request);
             if (!self)
                 co_return;
-            if (answer.status == kSuccess) {
+            if (answer.status != kSuccess) {
+                // The service client has shown the answer's message.
+                emit changed();
+            } else if (sender.stillThere(QStringLiteral("search/special-account"))) {
+                // The numbers found are the searching page's: a step-two page opened since
+                // shows its own search, or none.
                 sendNumberInputEvents(QStringLiteral("lucky_account"), QStringLiteral("esodep"),
                                       request.range);
                 takeSearchAnswer(answer);
-            } else {
-                // The service client has shown the answer's message.
-                emit changed();
             }
         }
     } catch (...) {
@@ -197,7 +206,8 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
         co_return;
     if (failure)
         reportFailure(failure);
-    setIsLoading(false);
+    m_searching.end(call);
+    emit changed();
 }
 
 void EKycStepTwoNotifier::takeSearchAnswer(const SearchSpecialAccountResponseModel& answer) {
@@ -226,23 +236,24 @@ void EKycStepTwoNotifier::takeSearchAnswer(const SearchSpecialAccountResponseMod
 QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel item) {
     QPointer<EKycStepTwoNotifier> self(this);
     const SendingPage sender = SendingPage::top();
+    const quint64 call = m_selecting.start(sender.page());
     setSelectingAccountNumber(item.accountNumber);
     const bool isPhone = m_specialNumberType == QLatin1String(kPhoneNumberType);
     try {
         const auto answer = co_await StepTwoApi().selectSpecialAccount(item.accountNumber, isPhone);
         if (!self)
             co_return;
-        setSelectingAccountNumber(QString());
-        if (answer.status == kSuccess && sender.stillOnTop(kSelectCall)) {
+        endSelecting(call);
+        if (answer.status == kSuccess && sender.stillThere(kSelectCall)) {
             EventHelper::registerEvent(kChooseAccount, QStringLiteral("luckyaccount_paid"),
                                        isFreeOfCharge(item.fee) ? QStringLiteral("no")
                                                                 : QStringLiteral("yes"));
-            navigateStep();
+            navigateStep(sender);
         }
     } catch (...) {
         if (!self)
             co_return;
-        setSelectingAccountNumber(QString());
+        endSelecting(call);
         reportFailure(std::current_exception());
     }
 }
@@ -250,22 +261,25 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel ite
 QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccount() {
     QPointer<EKycStepTwoNotifier> self(this);
     const SendingPage sender = SendingPage::top();
-    setIsLoadingUnselectedAccount(true);
+    const quint64 call = m_declining.start(sender.page());
+    emit changed();
     try {
         const auto answer = co_await StepTwoApi().uselectedSpecialAccount();
         if (!self)
             co_return;
-        setIsLoadingUnselectedAccount(false);
+        m_declining.end(call);
+        emit changed();
         if (answer.status == kSuccess &&
-            sender.stillOnTop(QStringLiteral("un-selected/special-account"))) {
+            sender.stillThere(QStringLiteral("un-selected/special-account"))) {
             sendNumberInputEvents(QStringLiteral("normal_account"),
                                   QStringLiteral("normal_account"), QString());
-            navigateStep();
+            navigateStep(sender);
         }
     } catch (...) {
         if (!self)
             co_return;
-        setIsLoadingUnselectedAccount(false);
+        m_declining.end(call);
+        emit changed();
         reportFailure(std::current_exception());
     }
 }
@@ -295,14 +309,21 @@ std::optional<FlowPage> EKycStepTwoNotifier::pageAfterChoice(const QString& last
     }
 }
 
-void EKycStepTwoNotifier::navigateStep() {
+void EKycStepTwoNotifier::endSelecting(quint64 call) {
+    if (m_selecting.end(call))
+        setSelectingAccountNumber(QString());
+}
+
+void EKycStepTwoNotifier::navigateStep(const SendingPage& sender) {
     clearData();
     // The step-two page stays below the next page (or on top when the code names none): it
     // shows the cleared step, so that nothing of the old search can be sent from it.
     emit changed();
     const std::optional<FlowPage> page = pageAfterChoice(m_lastStep);
-    Navigator* navigator = AppConfig::instance().getBuildContext().navigator;
-    if (!page || !navigator)
+    if (!page)
+        return;
+    Navigator* navigator = sender.moveOn();
+    if (!navigator)
         return;
     // A code of step one opens a fresh step-two page, whose own choice goes on with no code.
     QVariantMap arguments;
@@ -312,7 +333,7 @@ void EKycStepTwoNotifier::navigateStep() {
 }
 
 void EKycStepTwoNotifier::search() {
-    if (m_isLoading)
+    if (isLoading())
         return;
     searchSpecialAccount();
 }
@@ -324,7 +345,7 @@ void EKycStepTwoNotifier::select(int position) {
 }
 
 void EKycStepTwoNotifier::decline() {
-    if (m_isLoadingUnselectedAccount)
+    if (isLoadingUnselectedAccount())
         return;
     uselectedSpecialAccount();
 }

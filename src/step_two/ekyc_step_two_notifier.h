@@ -51,11 +51,11 @@ public:
     const QString& specialNumberType() const { return m_specialNumberType; }
     bool isTailNumberMode() const;
     const QString& tailNumber() const { return m_tailNumber; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_searching.isBusy(); }
     const QList<EKycDropDownButtonModel>& tailNumberTypes() const { return m_tailNumberTypes; }
     int selectedTailNumberType() const { return m_selectedTailNumberType; }
     const QList<EKycAccountListModel>& accountList() const { return m_accountList; }
-    bool isLoadingUnselectedAccount() const { return m_isLoadingUnselectedAccount; }
+    bool isLoadingUnselectedAccount() const { return m_declining.isBusy(); }
     int selectedEKycStepTwoSelectButtonIndex() const {
         return m_selectedEKycStepTwoSelectButtonIndex;
     }
@@ -93,8 +93,9 @@ public:
     QCoro::Task<> selectSpecialAccount(EKycAccountListModel item);
     // The "no special number" link.
     QCoro::Task<> uselectedSpecialAccount();
-    // Clears the step and opens the step the lead goes on to, on top of the step-two page.
-    void navigateStep();
+    // Clears the step and opens the step the lead goes on to, on top of the step-two page
+    // `sender` (what the customer opened over it meanwhile, such as the fee table, closes).
+    void navigateStep(const SendingPage& sender);
     // Where the lead goes once the service accepted its choice; nothing for a code that
     // names no page.
     static std::optional<FlowPage> pageAfterChoice(const QString& lastStep);
@@ -126,20 +127,26 @@ private:
     friend class AppScope;
     EKycStepTwoNotifier() = default;
 
+    // The choice `call` has ended: its row's spinner goes unless a newer choice holds it.
+    void endSelecting(quint64 call);
+
     // A call that failed with an error instead of an answer leaves a toast, never silence.
     static void reportFailure(std::exception_ptr error);
 
     QString m_lastStep;
     QString m_specialNumberType = QString::fromLatin1(kPhoneNumberType);
     QString m_tailNumber;
-    bool m_isLoading = false;
+    // Each call's spinner belongs to the step-two page that sent it: a step-two page opened
+    // afresh shows none, whatever the page the customer left still waits for.
+    PageBusy m_searching{this, [this] { emit changed(); }};
     QList<EKycDropDownButtonModel> m_tailNumberTypes;
     int m_selectedTailNumberType = 0;
     QList<EKycAccountListModel> m_accountList;
-    bool m_isLoadingUnselectedAccount = false;
+    PageBusy m_declining{this, [this] { emit changed(); }};
     int m_selectedEKycStepTwoSelectButtonIndex = 0;
     QList<EKycStepTwoSelectButtonModel> m_selectButtons;
     QString m_selectingAccountNumber;
+    PageBusy m_selecting{this, [this] { setSelectingAccountNumber(QString()); }};
 };
 
 } // namespace ekyc

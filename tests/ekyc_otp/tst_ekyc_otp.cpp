@@ -413,7 +413,9 @@ private slots:
     }
 
     // The customer leaves the OTP page (the platform's back action) while the code is being
-    // confirmed: the late answer opens nothing, whatever it holds, and the spinner ends.
+    // confirmed: the spinner goes with the page, and an OTP page opened afresh confirms its own
+    // code at once. The late answer of the first code opens nothing, whatever it holds, and
+    // leaves the new page's spinner to the new page's confirmation.
     void confirmationAnsweredAfterThePageWasLeft_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("step one") << QString(EKycOTPNotifier::kStepOneMode);
@@ -424,38 +426,64 @@ private slots:
         test::TestModule module;
         NavigatorEntry* below = module.navigator().push(NavigatorEntry::Page, "home");
         const bool stepFour = mode == EKycOTPNotifier::kStepFourMode;
-        NavigatorEntry* page = nullptr;
-        if (stepFour) {
-            AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+        const auto openOtpPage = [&]() -> NavigatorEntry* {
+            if (!stepFour) {
+                finish(stepOne()->callStepOne(false));
+                return module.entriesOf("ekyc_otp/EKycOtp").value(0);
+            }
             const StepOneResponseModel final = await(StepFourApi().registerOTPFinalStep());
             stepOne()->setSessionToConfirmed(final.data.sessionToConfirmed);
-            page = EKycOtpPageState::open(module.navigator(), mode, "LEAD-01");
-        } else {
-            page = registerLead(module);
-        }
+            return EKycOtpPageState::open(module.navigator(), mode, "LEAD-01");
+        };
+        if (stepFour)
+            AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+        else
+            m_service.sim().presetLead({kPhone, kPid, {}, "NORMAL", "LEAD-01"});
+        stepOne()->setPhoneNumber(kPhone);
+        stepOne()->setIdNumber(kPid);
+        NavigatorEntry* page = openOtpPage();
         QVERIFY(page);
+        const QString path = stepFour ? kFinalConfirm : kConfirm;
         sim::ScriptedReply held;
         held.hold = true;
-        m_service.sim().script(stepFour ? kFinalConfirm : kConfirm, held);
+        m_service.sim().script(path, held);
         typeCode(page, kRightCode);
         QCoro::Task<> confirming =
             stepFour ? otpState()->stepFourConfirmOTP(page) : otpState()->stepOneConfirmOTP(page);
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
         QVERIFY(otpState()->isLoading());
+        QSignalSpy changed(otpState(), &EKycOTPNotifier::changed);
         QVERIFY(module.navigator().back());
-        const int left = module.navigator().count();
+        QVERIFY(!otpState()->isLoading());
+        QVERIFY(!changed.isEmpty());
+        QCOMPARE(module.navigator().topPage(), below);
+
+        NavigatorEntry* fresh = openOtpPage();
+        QVERIFY(fresh && fresh != page);
+        QVERIFY(!otpState()->isLoading());
+        sim::ScriptedReply late;
+        late.delayMs = 1500;
+        m_service.sim().script(path, late);
+        typeCode(fresh, kRightCode);
+        QCoro::Task<> confirmingAgain =
+            stepFour ? otpState()->stepFourConfirmOTP(fresh) : otpState()->stepOneConfirmOTP(fresh);
+        QTRY_COMPARE(requestsTo(m_service.sim(), path).size(), 2);
+        const int stacked = module.navigator().count();
         module.clearLines();
 
         m_service.sim().releaseHeld();
         finish(std::move(confirming));
-        QCOMPARE(module.navigator().count(), left);
-        QCOMPARE(module.navigator().topPage(), below);
-        QVERIFY(module.entriesOf(flowPageUrl(FlowPage::StepTwo)).isEmpty());
-        QVERIFY(module.entriesOf(flowPageUrl(FlowPage::Success)).isEmpty());
-        QVERIFY(!otpState()->isLoading());
+        QCOMPARE(module.navigator().count(), stacked);
+        QCOMPARE(module.navigator().topPage(), fresh);
+        QVERIFY(otpState()->isLoading());
         QVERIFY(!eventsSent(module).contains("REGISTER_eKYC_OTP"));
         QVERIFY(!eventsSent(module).contains("REGISTER_eKYC_CONFIRM_OTP"));
         QCOMPARE(module.lines().filter("dropped").size(), 1);
+
+        finish(std::move(confirmingAgain));
+        QVERIFY(!otpState()->isLoading());
+        QCOMPARE(module.navigator().topPage()->component(),
+                 flowPageUrl(stepFour ? FlowPage::Success : FlowPage::StepTwo));
     }
 
     // A call that fails with an error keeps the code, counts nothing and lowers the flag.

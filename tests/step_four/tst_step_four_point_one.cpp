@@ -317,6 +317,67 @@ private slots:
         QCOMPARE(m_service.sim().leadLastStep(m_phone), QStringLiteral("4-1"));
     }
 
+    // The customer opens a picker over step 4.1 while its submit is on its way: they never left
+    // the page, so the answer closes the picker and opens step 4.2 over the page. Gone back to
+    // the face page instead, they take the spinner along: a step 4.1 opened afresh sends its own
+    // submit at once, which the first answer neither stops nor overtakes.
+    void submitAnsweredOverAPickerOrAfterLeaving_data() {
+        QTest::addColumn<bool>("left");
+        QTest::newRow("a picker over the page") << false;
+        QTest::newRow("the page left by its back arrow") << true;
+    }
+    void submitAnsweredOverAPickerOrAfterLeaving() {
+        QFETCH(bool, left);
+        test::TestModule module;
+        EKycStepFourPointOneStore* store = openPage(module);
+        store->tapGender({0, QString(), QStringLiteral("0")});
+        NavigatorEntry* page = module.navigator().top();
+        ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kSubmitPath, held);
+        store->submit();
+        settle([&] { return m_service.sim().heldCount() == 1; });
+        QVERIFY(notifier().isLoading());
+
+        if (!left) {
+            QCoro::Task<std::optional<EKycSearchableListModel>> picking = EKycSearchableList::pick(
+                module.navigator(), {item("79", QStringLiteral("Thành phố Hồ Chí Minh"))});
+            NavigatorEntry* picker = module.navigator().top();
+            QVERIFY(picker != page);
+            m_service.sim().releaseHeld();
+            settle([&] { return !notifier().isLoading(); });
+            QVERIFY(!module.navigator().contains(picker));
+            QCOMPARE(module.navigator().top()->component(),
+                     flowPageUrl(FlowPage::StepFourPointTwo));
+            QCOMPARE(module.navigator().indexOf(page), module.navigator().count() - 2);
+            QCOMPARE(events(module, "REGISTER_eKYC_INFORMATION_CONFIRM").size(), 1);
+            return;
+        }
+
+        store->back(page);
+        QVERIFY(!notifier().isLoading());
+        NavigatorEntry* facePage = module.navigator().top();
+        EKycStepFourPointOneStore* again = openPage(module);
+        NavigatorEntry* freshPage = module.navigator().top();
+        QVERIFY(!notifier().isLoading());
+        ScriptedReply late;
+        late.delayMs = 1000;
+        m_service.sim().script(kSubmitPath, late);
+        again->submit();
+        QVERIFY(notifier().isLoading());
+        settle([&] { return submits().size() == 2; });
+        module.clearLines();
+        m_service.sim().releaseHeld();
+        settle([&] { return !module.lines().filter(QStringLiteral("dropped")).isEmpty(); });
+        QCOMPARE(module.navigator().top(), freshPage);
+        QVERIFY(notifier().isLoading());
+        settle([&] { return !notifier().isLoading(); });
+        QCOMPARE(module.navigator().top()->component(), flowPageUrl(FlowPage::StepFourPointTwo));
+        QCOMPARE(module.navigator().indexOf(freshPage), module.navigator().count() - 2);
+        QCOMPARE(module.navigator().indexOf(facePage), module.navigator().count() - 3);
+        QCOMPARE(events(module, "REGISTER_eKYC_INFORMATION_CONFIRM").size(), 1);
+    }
+
     void rejectedSubmitStaysOnThePage_data() {
         QTest::addColumn<int>("httpStatus");
         QTest::addColumn<bool>("drop");

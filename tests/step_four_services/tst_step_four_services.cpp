@@ -828,6 +828,64 @@ private slots:
         QCOMPARE(module.navigator().top()->state(), success); // the page stays
     }
 
+    // The contract page opened over the confirmation page while the final OTP is requested:
+    // the customer never left the confirmation page, so the answer closes the contract page
+    // and opens the OTP page over it. "Hủy" instead takes the spinner along: a confirmation
+    // page opened afresh asks at once, and the first answer opens no OTP page.
+    void finalOtpAnsweredOverTheContractOrAfterCancel_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("the contract over the page") << false;
+        QTest::newRow("the page left by \"Hủy\"") << true;
+    }
+    void finalOtpAnsweredOverTheContractOrAfterCancel() {
+        QFETCH(bool, cancelled);
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345679", .pid = "012345678979", .lastStep = "4-2"}));
+        NavigatorEntry* services = module.navigator().push(NavigatorEntry::Page, "services");
+        NavigatorEntry* page = EKycStepFourConfirmState::open(module.navigator());
+        auto* confirm = qobject_cast<EKycStepFourConfirmState*>(page->state());
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script(kRegisterOtp, held);
+        confirm->onConfirm();
+        QVERIFY(waitFor([this] { return m_fixture.sim().heldCount() == 1; }));
+        QVERIFY(state()->isRegisteringOtp());
+
+        if (!cancelled) {
+            confirm->onContractTapped();
+            NavigatorEntry* contract = module.navigator().top();
+            QVERIFY(qobject_cast<EKycContractState*>(contract->state()));
+            m_fixture.sim().releaseHeld();
+            QVERIFY(waitFor([] { return !state()->isRegisteringOtp(); }));
+            QVERIFY(!module.navigator().contains(contract));
+            QVERIFY(qobject_cast<EKycOtpPageState*>(module.navigator().top()->state()));
+            QCOMPARE(module.navigator().indexOf(page), module.navigator().count() - 2);
+            return;
+        }
+
+        confirm->onCancel(page);
+        QVERIFY(!state()->isRegisteringOtp());
+        NavigatorEntry* fresh = EKycStepFourConfirmState::open(module.navigator());
+        auto* again = qobject_cast<EKycStepFourConfirmState*>(fresh->state());
+        sim::ScriptedReply late;
+        late.delayMs = 1000;
+        m_fixture.sim().script(kRegisterOtp, late);
+        again->onConfirm();
+        QVERIFY(state()->isRegisteringOtp());
+        QVERIFY(waitFor([this] { return pathsReceived(m_fixture, kRegisterOtp).size() == 2; }));
+        m_fixture.sim().releaseHeld();
+        QVERIFY(waitFor([&] { return !module.lines().filter("dropped").isEmpty(); }));
+        QCOMPARE(module.navigator().top(), fresh);
+        QVERIFY(state()->isRegisteringOtp());
+        QVERIFY(waitFor([] { return !state()->isRegisteringOtp(); }));
+        QVERIFY(qobject_cast<EKycOtpPageState*>(module.navigator().top()->state()));
+        QCOMPARE(module.entriesOf("EKycOtp").size(), 1);
+        QCOMPARE(module.navigator().indexOf(services), module.navigator().count() - 3);
+    }
+
     void failedFinalOtpRequestLowersTheFlag() {
         test::TestModule module;
         m_fixture.trust();

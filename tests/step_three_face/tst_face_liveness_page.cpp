@@ -710,18 +710,23 @@ void TestFaceLivenessPage::closeDuringRecordingUploadsNothing() {
 void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("closeIcon");
-    QTest::newRow("accepted, back action") << true << false;
-    QTest::newRow("accepted, close icon") << true << true;
-    QTest::newRow("rejected, back action") << false << false;
-    QTest::newRow("rejected, close icon") << false << true;
+    QTest::addColumn<bool>("stillDrawn");
+    QTest::newRow("accepted, back action") << true << false << true;
+    QTest::newRow("accepted, close icon") << true << true << true;
+    QTest::newRow("rejected, back action") << false << false << true;
+    QTest::newRow("rejected, close icon") << false << true << true;
+    QTest::newRow("accepted, back action, page gone") << true << false << false;
+    QTest::newRow("rejected, close icon, page gone") << false << true << false;
 }
 
 // The customer leaves the face page while its video is judged; the answer comes while a view
-// still draws the page on its way out (so its state still exists). It opens nothing over the
-// page the customer went to: neither step 4.1 nor the error dialog.
+// still draws the page on its way out (so its state still exists), or once the page is gone. It
+// opens nothing over the page the customer went to, neither step 4.1 nor the error dialog, and
+// the console says that it was dropped.
 void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing() {
     QFETCH(bool, accepted);
     QFETCH(bool, closeIcon);
+    QFETCH(bool, stillDrawn);
     ScriptedReply reply;
     reply.hold = true;
     if (!accepted)
@@ -747,6 +752,12 @@ void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing() {
     NavigatorEntry* chosen = navigator.topPage();
     QVERIFY(chosen != m_pageEntry);
     QVERIFY(alive);
+    if (!stillDrawn) {
+        // The view stops drawing: the page's transition ends and the page goes.
+        stage->detach();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!alive);
+    }
 
     const qsizetype before = m_module->lines().size();
     m_service.sim().releaseHeld();
@@ -766,8 +777,9 @@ void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing() {
         QVERIFY(entry->component() != flowPageUrl(FlowPage::StepFourPointOne));
     QVERIFY(m_module->entriesOf(QStringLiteral("EKycStepThreeLivenessDialog")).isEmpty());
     QVERIFY(m_module->lines().contains(QStringLiteral(
-        "Answer of pid/liveness dropped: the page that sent it is no longer on top")));
-    stage->detach();
+        "Answer of pid/liveness dropped: the customer has moved on from the page that sent it")));
+    if (stillDrawn)
+        stage->detach();
 }
 
 void TestFaceLivenessPage::switchingCamerasTwiceComesBack() {
