@@ -203,10 +203,13 @@ QCoro::Task<> EKycStepOneNotifier::resendOtp(QPointer<NavigatorEntry> otpPage) {
     if (resendRefused(otpPage))
         co_return;
     QPointer<EKycStepOneNotifier> self = this;
+    const SendingPage sender(otpPage);
     try {
         const StepOneResponseModel answer =
             co_await StepOneApi().stepOneSubmit(m_phoneNumber, m_idNumber, m_partnerCode);
-        if (!self)
+        // The session of an OTP page the customer has left must not replace the session of the
+        // page they may have reached since, whose code would then never confirm.
+        if (!self || !sender.stillThere(QStringLiteral("register")))
             co_return;
         if (answer.status != kSuccess) {
             ToastHelper::showError(answer.message);
@@ -223,9 +226,10 @@ QCoro::Task<> EKycStepOneNotifier::resendOtpStepFour(QPointer<NavigatorEntry> ot
     if (resendRefused(otpPage))
         co_return;
     QPointer<EKycStepOneNotifier> self = this;
+    const SendingPage sender(otpPage);
     try {
         const StepOneResponseModel answer = co_await StepFourApi().registerOTPFinalStep();
-        if (!self)
+        if (!self || !sender.stillThere(QStringLiteral("registerOTP")))
             co_return;
         if (answer.status == kSuccess) {
             setSessionToConfirmed(answer.data.sessionToConfirmed);

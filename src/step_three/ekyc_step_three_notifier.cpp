@@ -6,6 +6,7 @@
 #include "helpers/service_text.h"
 #include "helpers/temporary_files.h"
 #include "helpers/toast_helper.h"
+#include "main/flow_pages.h"
 #include "platform/navigator.h"
 #include "step_three/ekyc_step_three_review_state.h"
 
@@ -189,8 +190,11 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     disconnect(leaving);
 
     const bool pageGone = !context || !context->isOpen();
-    if (pageGone)
-        co_return; // the customer left the page, which ended the upload as it closed
+    if (pageGone) {
+        // The customer left the page, which ended the upload as it closed.
+        printDroppedAnswer(QStringLiteral("pid/") + name);
+        co_return;
+    }
     if (!judged) {
         // No usable answer: the customer gets the capture button back and may try again. The
         // service client has already shown the generic toast for an answer that was not 200.

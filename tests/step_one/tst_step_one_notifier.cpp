@@ -464,6 +464,51 @@ private slots:
         QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 4);
     }
 
+    // A resend answered after the customer left its OTP page (the platform's back action) and
+    // reached a new one: the new page's session stays, so that its code confirms.
+    void resendAnsweredAfterThePageWasLeft_data() {
+        QTest::addColumn<bool>("stepFour");
+        QTest::newRow("step one") << false;
+        QTest::newRow("step four") << true;
+    }
+    void resendAnsweredAfterThePageWasLeft() {
+        QFETCH(bool, stepFour);
+        test::TestModule module;
+        module.navigator().push(NavigatorEntry::Page, "home");
+        const QString mode = stepFour ? "OTP_STEP_FOUR" : "OTP_STEP_ONE";
+        const auto openOtpPage = [&]() -> NavigatorEntry* {
+            if (!stepFour) {
+                finish(stepOne()->callStepOne(false));
+                return module.navigator().top();
+            }
+            stepOne()->setSessionToConfirmed("fresh");
+            return EKycOtpPageState::open(module.navigator(), mode, "LEAD-01");
+        };
+        if (stepFour)
+            AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+        else
+            m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
+        typeNumbers(kPhone, kPid);
+        NavigatorEntry* otpPage = openOtpPage();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(stepFour ? "user-api/lead-auth/private/api/registerOTP" : kRegister,
+                               held);
+        QCoro::Task<> resending =
+            stepFour ? stepOne()->resendOtpStepFour(otpPage) : stepOne()->resendOtp(otpPage);
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QVERIFY(module.navigator().back());
+
+        NavigatorEntry* fresh = openOtpPage();
+        QVERIFY(fresh != otpPage);
+        const QString session = stepOne()->sessionToConfirmed();
+        m_service.sim().releaseHeld();
+        finish(std::move(resending));
+        QCOMPARE(stepOne()->sessionToConfirmed(), session);
+        QVERIFY(!eventsSent(module).contains("REGISTER_eKYC_CONFIRM_OTP_RESEND"));
+        QCOMPARE(module.lines().filter("dropped").size(), 1);
+    }
+
     void stepFourResendReplacesTheSession() {
         test::TestModule module;
         AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));

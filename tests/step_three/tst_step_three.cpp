@@ -387,7 +387,8 @@ private slots:
     }
 
     // However the page closes during an upload, the spinner is lowered and the picture cleared
-    // at once; the late answer is dropped, and the next front page captures as usual.
+    // at once; the late answer is dropped, as the console says, and the next front page
+    // captures as usual.
     void closingThePageDuringAnUpload_data() {
         QTest::addColumn<QString>("way");
         QTest::newRow("back arrow") << "arrow";
@@ -425,6 +426,7 @@ private slots:
         QVERIFY(module.entriesOf("Review").isEmpty());
         QVERIFY(!notifier()->isLoading());
         QVERIFY(!notifier()->isCapturedFrontImage());
+        QCOMPARE(module.lines().filter("Answer of pid/front dropped").size(), 1);
 
         auto* again = openPage(module, CardSide::Front, C::valid_front_CMND);
         QVERIFY(!again->isCaptured());
