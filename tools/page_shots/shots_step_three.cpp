@@ -114,6 +114,13 @@ EKYC_PAGE_SHOTS(step_three) {
                                                   "CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN",
                                                   "012345678901", "01/01/1990");
     });
+    // A name far longer than any card holds, as a faulty answer may carry: the page scrolls
+    // down to its buttons.
+    shots.add("EKycStepThreeFrontCameraReview/overlong-name", {}, {}, [](ShotContext&) {
+        ekyc::EKycStepThreeReviewState::openFront(
+            capturedCard(), QStringLiteral("NGUYỄN VĂN AN ").repeated(40).trimmed(),
+            "012345678901", "01/01/1990");
+    });
     shots.add("EKycStepThreeBackCameraReview/read", {}, {}, [](ShotContext&) {
         ekyc::EKycStepThreeReviewState::openBack(
             capturedCard(), "01/01/2021", "01/01/2035",
