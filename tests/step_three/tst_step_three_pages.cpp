@@ -268,6 +268,69 @@ private slots:
         module.advance(100);
     }
 
+    // The red message under the window never pushes the capture button off a short screen: the
+    // gap above the button gives way, then a message longer than the room left scrolls.
+    void cameraPageKeepsItsButtonUnderAMessage_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("bottomInset");
+        const QString oneLine = QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân");
+        const QString twoLines =
+            QStringLiteral("Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin");
+        // The most of a service's message that the page shows: 300 characters.
+        const QString longest =
+            QStringLiteral("Ảnh chụp không hợp lệ, vui lòng thử lại. ").repeated(8).left(299) +
+            QStringLiteral("…");
+        QTest::newRow("no message, 320") << QString() << QSize(320, 640) << 0.0;
+        QTest::newRow("one line, 320") << oneLine << QSize(320, 640) << 0.0;
+        QTest::newRow("two lines, 320") << twoLines << QSize(320, 640) << 0.0;
+        QTest::newRow("two lines, 360") << twoLines << QSize(360, 640) << 0.0;
+        QTest::newRow("longest, 320") << longest << QSize(320, 640) << 0.0;
+        QTest::newRow("longest, 360, home bar") << longest << QSize(360, 640) << 34.0;
+        QTest::newRow("two lines, 390") << twoLines << QSize(390, 844) << 34.0;
+    }
+
+    void cameraPageKeepsItsButtonUnderAMessage() {
+        QFETCH(QString, message);
+        QFETCH(QSize, screen);
+        QFETCH(double, bottomInset);
+        test::TestModule module;
+        module.platform().setScreenSize(screen);
+        module.platform().setBottomInset(bottomInset);
+        module.cameras().setCameras({kBack});
+        AppScope::instance().get<EKycStepOneNotifier>()->setCameras({kBack});
+        NavigatorEntry* entry = EKycStepThreeCameraState::open(CardSide::Front);
+        module.advance(100);
+        notifier()->setIsCaptureFrontCameraError(!message.isEmpty());
+        notifier()->setCaptureFrontCameraErrorMessage(message);
+        DrawnEntry view(entry, screen);
+        QVERIFY(view.page());
+        QCOMPARE(view.shows("errorBox"), !message.isEmpty());
+
+        const QRectF button = view.onScreen("captureButton");
+        const QRectF usable(0, 0, screen.width(), screen.height() - bottomInset);
+        QVERIFY2(
+            usable.contains(button),
+            qPrintable(
+                QStringLiteral("capture button at %1, %2").arg(button.y()).arg(button.height())));
+        if (!message.isEmpty()) {
+            const QRectF box = view.onScreen("errorBox");
+            QVERIFY2(box.top() >= 428, qPrintable(QString::number(box.top())));
+            // The message ends above the button, or scrolls in the room it has.
+            QQuickItem* scroll = view.find("errorBox")->parentItem();
+            while (scroll && !scroll->inherits("QQuickFlickable"))
+                scroll = scroll->parentItem();
+            const bool scrolls =
+                scroll && scroll->property("contentHeight").toReal() > scroll->height() &&
+                scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())).bottom() <=
+                    button.top();
+            QVERIFY2(scrolls || box.bottom() <= button.top(),
+                     qPrintable(QString::number(box.bottom())));
+        }
+        view.tap("backArrow");
+        module.advance(100);
+    }
+
     void reviewRows_data() {
         QTest::addColumn<bool>("front");
         QTest::addColumn<QString>("type");
