@@ -239,28 +239,22 @@ private slots:
         DrawnEntry view(entry, screen);
         QVERIFY(view.page());
         const QRectF page(QPointF(), screen);
-        const auto span = [](const QRectF& r) {
-            return QStringLiteral("(%1, %2, %3 x %4)")
-                .arg(r.x())
-                .arg(r.y())
-                .arg(r.width())
-                .arg(r.height());
-        };
 
         const QRectF title = view.onScreen("title");
         QVERIFY2(title.left() >= 16 && title.right() <= screen.width() - 16,
-                 qPrintable(span(title)));
+                 qPrintable(test::describeRect(title)));
         const QRectF card = view.onScreen("valuesCard");
         QQuickItem* row = view.find(front ? "row0" : "row2");
         if (auto* loaded = qobject_cast<QQuickItem*>(row->property("item").value<QObject*>()))
             row = loaded;
         const QRectF valueBox = row->mapRectToScene(row->childrenRect());
-        QVERIFY2(card.contains(valueBox), qPrintable(span(valueBox) + " in " + span(card)));
+        QVERIFY2(card.contains(valueBox),
+                 qPrintable(test::describeRect(valueBox) + " in " + test::describeRect(card)));
 
         view.scrollToEnd("continueButton");
         for (const QString button : {"retakeButton", "continueButton"}) {
             const QRectF box = view.onScreen(button);
-            QVERIFY2(page.contains(box), qPrintable(button + " at " + span(box)));
+            QVERIFY2(page.contains(box), qPrintable(button + " at " + test::describeRect(box)));
         }
         view.tap("continueButton");
         QVERIFY(module.navigator().topPage()->component().endsWith(

@@ -111,17 +111,10 @@ private slots:
         const auto box = [](QQuickItem* item) {
             return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
         };
-        const auto span = [](const QRectF& r) {
-            return QStringLiteral("(%1, %2, %3 x %4)")
-                .arg(r.x())
-                .arg(r.y())
-                .arg(r.width())
-                .arg(r.height());
-        };
         const QRectF page(0, topInset, screen.width(), screen.height() - topInset - bottomInset);
         const qreal slack = 0.5;
         QVERIFY2(page.contains(box(scene.find("feeModalClose"))),
-                 qPrintable(span(box(scene.find("feeModalClose")))));
+                 qPrintable(test::describeRect(box(scene.find("feeModalClose")))));
         // What lies below the screen's edge is reached by scrolling.
         const auto scrollTo = [&](QQuickItem* item) {
             QQuickItem* scroller = scene.find("feeScroll");
@@ -135,7 +128,7 @@ private slots:
             QQuickItem* row = scene.find(QStringLiteral("feeRow%1").arg(index));
             scrollTo(row);
             const QRectF rowBox = box(row);
-            QVERIFY2(page.contains(rowBox), qPrintable(span(rowBox)));
+            QVERIFY2(page.contains(rowBox), qPrintable(test::describeRect(rowBox)));
             const QStringList cells{"packageCell", "feeCell", "exampleCell"};
             for (int column = 0; column < 3; ++column) {
                 QQuickItem* cell = scene.find(cells[column], row);
@@ -152,7 +145,8 @@ private slots:
                 QVERIFY2(third.adjusted(-slack, -slack, slack, slack).contains(drawn),
                          qPrintable(QStringLiteral("row %1, %2: %3 outside %4")
                                         .arg(index)
-                                        .arg(cells[column], span(drawn), span(third))));
+                                        .arg(cells[column], test::describeRect(drawn),
+                                             test::describeRect(third))));
             }
         }
 
@@ -163,11 +157,12 @@ private slots:
         scrollTo(frame);
         const QRectF frameBox = box(frame);
         const QRectF pictureBox = box(picture);
-        QVERIFY2(page.contains(frameBox), qPrintable(span(frameBox)));
-        QVERIFY2(qAbs(pictureBox.width() - frameBox.width()) <= slack &&
-                     qAbs(pictureBox.height() - frameBox.height()) <= slack &&
-                     qAbs(pictureBox.x() - frameBox.x()) <= slack,
-                 qPrintable(span(pictureBox) + " in " + span(frameBox)));
+        QVERIFY2(page.contains(frameBox), qPrintable(test::describeRect(frameBox)));
+        QVERIFY2(
+            qAbs(pictureBox.width() - frameBox.width()) <= slack &&
+                qAbs(pictureBox.height() - frameBox.height()) <= slack &&
+                qAbs(pictureBox.x() - frameBox.x()) <= slack,
+            qPrintable(test::describeRect(pictureBox) + " in " + test::describeRect(frameBox)));
         QCOMPARE(qRound(picture->property("paintedWidth").toReal() * 150 /
                         picture->property("paintedHeight").toReal()),
                  354);
