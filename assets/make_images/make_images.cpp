@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -324,37 +325,41 @@ void drawAll() {
              enabled ? "ic_capture.png" : "ic_capture_disabled.png");
     }
     // A camera whose lens is two arrows turning round each other: front and back swap.
-    save(draw(24, 24, s3,
-              [](QPainter& p) {
-                  p.setPen(roundPen(kDark, 1.6));
-                  p.setBrush(Qt::NoBrush);
-                  p.drawRoundedRect(QRectF(2.5, 6.5, 19, 13), 2.5, 2.5);
-                  p.drawLine(QPointF(8.5, 6.5), QPointF(10, 4.5));
-                  p.drawLine(QPointF(10, 4.5), QPointF(14, 4.5));
-                  p.drawLine(QPointF(14, 4.5), QPointF(15.5, 6.5));
-                  const QRectF lens(8.2, 9.2, 7.6, 7.6);
-                  p.setPen(roundPen(kDark, 1.4));
-                  p.drawArc(lens, 20 * 16, 140 * 16);
-                  p.drawArc(lens, 200 * 16, 140 * 16);
-                  // Arrow heads at the arcs' ends, pointing along the turn.
-                  p.setPen(Qt::NoPen);
-                  p.setBrush(kDark);
-                  const QPointF c = lens.center();
-                  const double r = lens.width() / 2;
-                  for (const double end : {160.0, 340.0}) {
-                      const double a = end * M_PI / 180;
-                      const QPointF tip(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
-                      // The tangent of a counter-clockwise turn, in screen coordinates.
-                      const QPointF along(-std::sin(a), -std::cos(a));
-                      const QPointF across(std::cos(a), -std::sin(a));
-                      QPainterPath head(tip + along * 2.2);
-                      head.lineTo(tip - along * 0.4 + across * 1.7);
-                      head.lineTo(tip - along * 0.4 - across * 1.7);
-                      head.closeSubpath();
-                      p.drawPath(head);
-                  }
-              }),
-         "ic_switch_camera.png");
+    // The camera switch: dark on the card pages' white, light on the face page's dark band.
+    for (const auto& [ink, name] : {std::pair{kDark, "ic_switch_camera.png"},
+                                    std::pair{kWhite, "ic_switch_camera_light.png"}}) {
+        save(draw(24, 24, s3,
+                  [ink = ink](QPainter& p) {
+                      p.setPen(roundPen(ink, 1.6));
+                      p.setBrush(Qt::NoBrush);
+                      p.drawRoundedRect(QRectF(2.5, 6.5, 19, 13), 2.5, 2.5);
+                      p.drawLine(QPointF(8.5, 6.5), QPointF(10, 4.5));
+                      p.drawLine(QPointF(10, 4.5), QPointF(14, 4.5));
+                      p.drawLine(QPointF(14, 4.5), QPointF(15.5, 6.5));
+                      const QRectF lens(8.2, 9.2, 7.6, 7.6);
+                      p.setPen(roundPen(ink, 1.4));
+                      p.drawArc(lens, 20 * 16, 140 * 16);
+                      p.drawArc(lens, 200 * 16, 140 * 16);
+                      // Arrow heads at the arcs' ends, pointing along the turn.
+                      p.setPen(Qt::NoPen);
+                      p.setBrush(ink);
+                      const QPointF c = lens.center();
+                      const double r = lens.width() / 2;
+                      for (const double end : {160.0, 340.0}) {
+                          const double a = end * M_PI / 180;
+                          const QPointF tip(c.x() + r * std::cos(a), c.y() - r * std::sin(a));
+                          // The tangent of a counter-clockwise turn, in screen coordinates.
+                          const QPointF along(-std::sin(a), -std::cos(a));
+                          const QPointF across(std::cos(a), -std::sin(a));
+                          QPainterPath head(tip + along * 2.2);
+                          head.lineTo(tip - along * 0.4 + across * 1.7);
+                          head.lineTo(tip - along * 0.4 - across * 1.7);
+                          head.closeSubpath();
+                          p.drawPath(head);
+                      }
+                  }),
+             name);
+    }
     // The card window: see-through, with corner marks and a thin frame.
     save(draw(358, 228, 2.0,
               [](QPainter& p) {

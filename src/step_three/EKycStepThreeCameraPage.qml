@@ -126,17 +126,33 @@ EKycPage {
             }
 
             Rectangle {
+                id: bottomArea
                 width: parent.width
                 height: parent.height - 200 - 228
                 color: Theme.white
+
+                // On a short screen the capture button stays above the bottom edge (and the
+                // home indicator): the 80 above it gives way first, down to 16, then a long
+                // message scrolls in the room left.
+                readonly property real room: height - EKycShell.platform.bottomInset - 16 - 96
+                readonly property real minimumGap: 16
 
                 Column {
                     width: parent.width
 
                     Item { width: 1; height: 16 }
-                    Item {
+                    Flickable {
+                        id: messageSlot
+                        objectName: "errorScroll"
                         width: parent.width
-                        height: page.showsError ? errorBox.height : 34
+                        height: page.showsError
+                                ? Math.min(errorBox.height, bottomArea.room - bottomArea.minimumGap)
+                                : 34
+                        contentWidth: width
+                        contentHeight: page.showsError ? errorBox.height : 34
+                        interactive: contentHeight > height
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
                         Rectangle {
                             id: errorBox
                             objectName: "errorBox"
@@ -163,7 +179,11 @@ EKycPage {
                             }
                         }
                     }
-                    Item { width: 1; height: 80 }
+                    Item {
+                        width: 1
+                        height: Math.max(bottomArea.minimumGap,
+                                         Math.min(80, bottomArea.room - messageSlot.height))
+                    }
                     Item {
                         objectName: "controlRow"
                         width: parent.width

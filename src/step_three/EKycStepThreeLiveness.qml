@@ -18,7 +18,9 @@ Item {
     }
 
     // The preview keeps its picture's proportions: a box of the page's width and the frame's
-    // proportions, centred and scaled by k until it covers the page.
+    // proportions, centred and scaled by k until it covers the page. Where k makes it exactly
+    // as high (or wide) as the page, the renderer's rounding could leave the page's edge row
+    // bare, lighter under the veil: it reaches a point past each edge instead.
     Item {
         id: previewBox
         anchors.fill: parent
@@ -35,7 +37,8 @@ Item {
             anchors.centerIn: parent
             width: parent.width
             height: parent.width * ratio
-            scale: k
+            scale: Math.max(k, (width + 2) / Math.max(1, width),
+                            (page.height + 2) / Math.max(1, height))
         }
     }
 
@@ -126,12 +129,13 @@ Item {
                 id: switchBox
                 width: page.width / 2 - 40
                 height: 80
+                // Light on the dark band, as the record button's ring is.
                 Image {
                     objectName: "switchCamera"
                     anchors.centerIn: parent
                     width: 24
                     height: 24
-                    source: Theme.image("./assets/images/ic_switch_camera.png")
+                    source: Theme.image("./assets/images/ic_switch_camera_light.png")
                     MouseArea {
                         anchors.fill: parent
                         onClicked: page.pageState.switchCamera()

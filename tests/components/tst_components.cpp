@@ -1055,6 +1055,7 @@ private slots:
                                  "./assets/images/ic_radio.png",
                                  "./assets/images/ic_radio_active.png",
                                  "./assets/images/ic_switch_camera.png",
+                                 "./assets/images/ic_switch_camera_light.png",
                                  "./assets/images/ic_x.png",
                                  "./assets/images/img_bieuphi.png",
                                  "./assets/images/liveness_face_bg.png",

@@ -24,7 +24,7 @@ namespace {
 // and every key of its properties handed to the page.
 class DrawnEntry {
 public:
-    explicit DrawnEntry(NavigatorEntry* entry) {
+    explicit DrawnEntry(NavigatorEntry* entry, QSize screen = {390, 844}) {
         QVariantMap initial = entry->properties();
         initial.insert(QStringLiteral("entry"), QVariant::fromValue<QObject*>(entry));
         initial.insert(QStringLiteral("pageState"), QVariant::fromValue(entry->state()));
@@ -34,14 +34,29 @@ public:
             qWarning().noquote() << component.errorString();
             return;
         }
-        m_window.resize(390, 844);
+        m_window.resize(screen);
         m_page->setParentItem(m_window.contentItem());
-        m_page->setSize({390, 844});
+        m_page->setSize(screen);
         m_window.show();
         QCoreApplication::processEvents();
     }
 
     QQuickItem* page() const { return m_page.get(); }
+    QRectF onScreen(const QString& objectName) const {
+        QQuickItem* item = find(objectName);
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+    }
+    // Scrolls the page that holds the item to its end, as far as it scrolls.
+    void scrollToEnd(const QString& objectName) {
+        QQuickItem* scroll = find(objectName);
+        while (scroll && !scroll->inherits("QQuickFlickable"))
+            scroll = scroll->parentItem();
+        if (!scroll)
+            return;
+        scroll->setProperty("contentY", qMax<qreal>(0, scroll->property("contentHeight").toReal() -
+                                                           scroll->height()));
+        QCoreApplication::processEvents();
+    }
     QQuickItem* find(const QString& objectName) const { return find(m_page.get(), objectName); }
     bool shows(const QString& objectName) const {
         QQuickItem* item = find(objectName);
@@ -189,6 +204,125 @@ private slots:
         view.tap("backArrow");
         QVERIFY(!notifier()->isLoading());
         QVERIFY(!module.navigator().contains(entry));
+    }
+
+    // On a small phone every part of a review page can be reached: the title keeps the page's
+    // margins, the values wrap inside their card, and the page scrolls down to its buttons
+    // however long the service's texts are.
+    void reviewOnASmallPhone_data() {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QSize>("screen");
+        const QString twoLines = QStringLiteral("CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN");
+        const QString overlong = QStringLiteral("NGUYỄN VĂN AN ").repeated(40).trimmed();
+        const QString unbroken = QStringLiteral("X").repeated(560);
+        QTest::newRow("front, 320") << true << "NGUYỄN VĂN AN" << QSize(320, 640);
+        QTest::newRow("front, two-line name, 320") << true << twoLines << QSize(320, 640);
+        QTest::newRow("front, two-line name, 360") << true << twoLines << QSize(360, 640);
+        QTest::newRow("front, 560-character name, 390") << true << overlong << QSize(390, 844);
+        QTest::newRow("front, unbroken name, 320") << true << unbroken << QSize(320, 640);
+        QTest::newRow("back, 320")
+            << false << "Cục Cảnh sát quản lý hành chính về trật tự xã hội" << QSize(320, 640);
+        QTest::newRow("back, long place, 360") << false << overlong << QSize(360, 640);
+    }
+
+    void reviewOnASmallPhone() {
+        QFETCH(bool, front);
+        QFETCH(QString, value);
+        QFETCH(QSize, screen);
+        test::TestModule module;
+        module.platform().setScreenSize(screen);
+        NavigatorEntry* entry =
+            front ? EKycStepThreeReviewState::openFront(card(), value, "012345678901", "01/01/1990")
+                  : EKycStepThreeReviewState::openBack(card(), "01/01/2021", "31/12/2040", value,
+                                                       "new_back");
+        DrawnEntry view(entry, screen);
+        QVERIFY(view.page());
+        const QRectF page(QPointF(), screen);
+
+        const QRectF title = view.onScreen("title");
+        QVERIFY2(title.left() >= 16 && title.right() <= screen.width() - 16,
+                 qPrintable(test::describeRect(title)));
+        const QRectF card = view.onScreen("valuesCard");
+        QQuickItem* row = view.find(front ? "row0" : "row2");
+        if (auto* loaded = qobject_cast<QQuickItem*>(row->property("item").value<QObject*>()))
+            row = loaded;
+        const QRectF valueBox = row->mapRectToScene(row->childrenRect());
+        QVERIFY2(card.contains(valueBox),
+                 qPrintable(test::describeRect(valueBox) + " in " + test::describeRect(card)));
+
+        view.scrollToEnd("continueButton");
+        for (const QString button : {"retakeButton", "continueButton"}) {
+            const QRectF box = view.onScreen(button);
+            QVERIFY2(page.contains(box), qPrintable(button + " at " + test::describeRect(box)));
+        }
+        view.tap("continueButton");
+        QVERIFY(module.navigator().topPage()->component().endsWith(
+            front ? "EKycStepThreeBackCamera.qml" : "EKycStepThreeLivenessInstruction.qml"));
+        module.advance(100);
+    }
+
+    // The red message under the window never pushes the capture button off a short screen: the
+    // gap above the button gives way, then a message longer than the room left scrolls.
+    void cameraPageKeepsItsButtonUnderAMessage_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<double>("bottomInset");
+        const QString oneLine = QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân");
+        const QString twoLines =
+            QStringLiteral("Tránh để giấy tờ bị chói sáng hoặc che khuất thông tin");
+        // The most of a service's message that the page shows: 300 characters.
+        const QString longest =
+            QStringLiteral("Ảnh chụp không hợp lệ, vui lòng thử lại. ").repeated(8).left(299) +
+            QStringLiteral("…");
+        QTest::newRow("no message, 320") << QString() << QSize(320, 640) << 0.0;
+        QTest::newRow("one line, 320") << oneLine << QSize(320, 640) << 0.0;
+        QTest::newRow("two lines, 320") << twoLines << QSize(320, 640) << 0.0;
+        QTest::newRow("two lines, 360") << twoLines << QSize(360, 640) << 0.0;
+        QTest::newRow("longest, 320") << longest << QSize(320, 640) << 0.0;
+        QTest::newRow("longest, 360, home bar") << longest << QSize(360, 640) << 34.0;
+        QTest::newRow("two lines, 390") << twoLines << QSize(390, 844) << 34.0;
+    }
+
+    void cameraPageKeepsItsButtonUnderAMessage() {
+        QFETCH(QString, message);
+        QFETCH(QSize, screen);
+        QFETCH(double, bottomInset);
+        test::TestModule module;
+        module.platform().setScreenSize(screen);
+        module.platform().setBottomInset(bottomInset);
+        module.cameras().setCameras({kBack});
+        AppScope::instance().get<EKycStepOneNotifier>()->setCameras({kBack});
+        NavigatorEntry* entry = EKycStepThreeCameraState::open(CardSide::Front);
+        module.advance(100);
+        notifier()->setIsCaptureFrontCameraError(!message.isEmpty());
+        notifier()->setCaptureFrontCameraErrorMessage(message);
+        DrawnEntry view(entry, screen);
+        QVERIFY(view.page());
+        QCOMPARE(view.shows("errorBox"), !message.isEmpty());
+
+        const QRectF button = view.onScreen("captureButton");
+        const QRectF usable(0, 0, screen.width(), screen.height() - bottomInset);
+        QVERIFY2(
+            usable.contains(button),
+            qPrintable(
+                QStringLiteral("capture button at %1, %2").arg(button.y()).arg(button.height())));
+        if (!message.isEmpty()) {
+            const QRectF box = view.onScreen("errorBox");
+            QVERIFY2(box.top() >= 428, qPrintable(QString::number(box.top())));
+            // The message ends above the button, or scrolls in the room it has.
+            QQuickItem* scroll = view.find("errorBox")->parentItem();
+            while (scroll && !scroll->inherits("QQuickFlickable"))
+                scroll = scroll->parentItem();
+            const bool scrolls =
+                scroll && scroll->property("contentHeight").toReal() > scroll->height() &&
+                scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height())).bottom() <=
+                    button.top();
+            QVERIFY2(scrolls || box.bottom() <= button.top(),
+                     qPrintable(QString::number(box.bottom())));
+        }
+        view.tap("backArrow");
+        module.advance(100);
     }
 
     void reviewRows_data() {

@@ -1,13 +1,15 @@
 // The face page drawn at the screen sizes of phones, at the device pixel ratio the test runs
-// with (ctest runs it at whole and fractional ratios): the veil over an empty preview is one
-// shade from the top of the screen to its bottom, the message bubble and the close icon leave
-// the face frame's opening clear, and the close icon shows whole and takes taps.
+// with (ctest runs it at whole and fractional ratios): the veil over an empty preview and over
+// a filmed one is one shade from the top of the screen to its bottom, the message bubble and
+// the close icon leave the face frame's opening clear, the close icon shows whole and takes
+// taps, and the camera switch shows on the dark band.
 #include "layout_check.h"
 #include "main/app_scope.h"
 #include "qml_scene.h"
 #include "step_three/liveness_pages.h"
 #include "test_module.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace ekyc;
@@ -19,7 +21,38 @@ class TestFacePageDrawing : public QObject {
 private slots:
     void page_data();
     void page();
+    void filmedPage_data() { page_data(); }
+    void filmedPage();
 };
+
+namespace {
+
+// Every pixel down both edges of the screen is the shade of the first: "" or the first one
+// that is not.
+QString unevenEdge(const QImage& picture, qreal ratio, QSize screen) {
+    const int width = int(screen.width() * ratio);
+    const int height = int(screen.height() * ratio);
+    const QRgb shade = picture.pixel(1, 0);
+    for (const int x : {1, width - 2}) {
+        for (int y = 0; y < height; ++y) {
+            const QRgb pixel = picture.pixel(x, y);
+            if (std::abs(qRed(pixel) - qRed(shade)) > 2 ||
+                std::abs(qGreen(pixel) - qGreen(shade)) > 2 ||
+                std::abs(qBlue(pixel) - qBlue(shade)) > 2)
+                return QStringLiteral("at ratio %1 the veil is %2 at %3, %4 (%5 from the top), "
+                                      "%6 above it")
+                    .arg(ratio)
+                    .arg(pixel, 8, 16)
+                    .arg(x)
+                    .arg(y)
+                    .arg(y / ratio)
+                    .arg(shade, 8, 16);
+        }
+    }
+    return {};
+}
+
+} // namespace
 
 void TestFacePageDrawing::page_data() {
     QTest::addColumn<QSize>("screen");
@@ -50,26 +83,10 @@ void TestFacePageDrawing::page() {
 
         // Down both edges of the screen, clear of everything drawn over the veil. A screen
         // whose size in pixels is not whole ends in a row (or column) it covers in part.
-        const int width = int(screen.width() * ratio);
-        const int height = int(screen.height() * ratio);
-        const QRgb shade = picture.pixel(1, 0);
-        QVERIFY2(qGray(shade) < 128, qPrintable(QString::number(shade, 16)));
-        for (const int x : {1, width - 2}) {
-            for (int y = 0; y < height; ++y) {
-                const QRgb pixel = picture.pixel(x, y);
-                if (std::abs(qRed(pixel) - qRed(shade)) > 2 ||
-                    std::abs(qGreen(pixel) - qGreen(shade)) > 2 ||
-                    std::abs(qBlue(pixel) - qBlue(shade)) > 2)
-                    QFAIL(qPrintable(QStringLiteral("at ratio %1 the veil is %2 at %3, %4 (%5 "
-                                                    "from the top), %6 above it")
-                                         .arg(ratio)
-                                         .arg(pixel, 8, 16)
-                                         .arg(x)
-                                         .arg(y)
-                                         .arg(y / ratio)
-                                         .arg(shade, 8, 16)));
-            }
-        }
+        QVERIFY2(qGray(picture.pixel(1, 0)) < 128,
+                 qPrintable(QString::number(picture.pixel(1, 0), 16)));
+        const QString uneven = unevenEdge(picture, ratio, screen);
+        QVERIFY2(uneven.isEmpty(), qPrintable(uneven));
 
         // Nothing covers the face frame's opening; every tap area shows.
         const QStringList faults = layout::check(scene.window()->contentItem(),
@@ -103,6 +120,57 @@ void TestFacePageDrawing::page() {
         QVERIFY(scene.navigator().top()->component().endsWith(
             QLatin1String("EKycStepThreeLivenessInstruction.qml")));
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+    module.advance(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    AppScope::instance().reset();
+}
+
+// A camera filming an even grey: the preview reaches every edge of the screen, so the veil over
+// it is one shade down to the last row, and the camera switch is drawn light on the dark band,
+// as the record button's ring is.
+void TestFacePageDrawing::filmedPage() {
+    QFETCH(QSize, screen);
+    QTemporaryDir folder;
+    QImage grey(720, 1280, QImage::Format_RGB32);
+    grey.fill(QColor(128, 128, 128));
+    const QString film = folder.filePath(QStringLiteral("grey.png"));
+    QVERIFY(grey.save(film));
+    TestModule module;
+    module.platform().setScreenSize(screen);
+    const QList<CameraDescription> cameras{{QStringLiteral("0"), LensDirection::Back, 90},
+                                           {QStringLiteral("1"), LensDirection::Front, 270}};
+    module.cameras().setCameras(cameras);
+    module.cameras().setImageFiles({film});
+    AppScope::instance().reset();
+    {
+        QmlScene scene;
+        QVERIFY(scene.start(screen));
+        openLivenessPage(scene.navigator(), cameras);
+        module.advance(700);
+        QTRY_VERIFY(scene.find(QStringLiteral("preview")));
+        QTRY_VERIFY(scene.find(QStringLiteral("ekycRoot"))->property("settled").toBool());
+        module.advance(100);
+        const QImage picture = scene.window()->grabWindow();
+        const qreal ratio = scene.window()->effectiveDevicePixelRatio();
+        const QString uneven = unevenEdge(picture, ratio, screen);
+        QVERIFY2(uneven.isEmpty(), qPrintable(uneven));
+
+        QQuickItem* icon = scene.find(QStringLiteral("switchCamera"));
+        QVERIFY(icon);
+        const QRect pixels = QRectF(icon->mapRectToScene(icon->boundingRect()).topLeft() * ratio,
+                                    icon->size() * ratio)
+                                 .toAlignedRect();
+        int lightest = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                lightest = std::max(lightest, qGray(picture.pixel(x, y)));
+        }
+        QVERIFY2(lightest >= 200, qPrintable(QStringLiteral("lightest grey %1").arg(lightest)));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+        while (scene.navigator().count() > 0)
+            scene.navigator().remove(scene.navigator().top());
+        module.advance(0);
     }
     module.advance(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

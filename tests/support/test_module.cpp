@@ -65,4 +65,12 @@ void TestModule::advance(qint64 milliseconds) {
     QCoreApplication::processEvents();
 }
 
+QString describeRect(const QRectF& rect) {
+    return QStringLiteral("(%1, %2, %3 x %4)")
+        .arg(rect.x())
+        .arg(rect.y())
+        .arg(rect.width())
+        .arg(rect.height());
+}
+
 } // namespace ekyc::test

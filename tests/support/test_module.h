@@ -7,6 +7,7 @@
 #include "platform/timers.h"
 #include "platform/url_launcher.h"
 
+#include <QRectF>
 #include <QStringList>
 
 #include <memory>
@@ -50,5 +51,8 @@ private:
     std::unique_ptr<Navigator> m_navigator;
     QStringList m_lines;
 };
+
+// "(x, y, w x h)": where a box lies, for a failure message.
+QString describeRect(const QRectF& rect);
 
 } // namespace ekyc::test

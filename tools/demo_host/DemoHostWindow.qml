@@ -9,8 +9,9 @@ Rectangle {
     property bool showPanel: true
     property url moduleUrl
 
-    readonly property int phoneWidth: 390
-    readonly property int phoneHeight: 844
+    // The phone screen in logical points (demo_host --screen).
+    property int phoneWidth: 390
+    property int phoneHeight: 844
 
     width: phoneWidth + (showPanel ? 320 : 0)
     height: phoneHeight

@@ -3,6 +3,7 @@
 // flow of a scenario headless and saves a picture of every page.
 #include "camera_scenes.h"
 #include "demo_host.h"
+#include "screen_option.h"
 #include "walkthrough.h"
 
 #include "apis/api_helper.h"
@@ -133,11 +134,20 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption portOption("port", "Simulator port (0: any free port).", "port", "0");
     const QCommandLineOption exitOption("exit-after-ms", "Quit after this many milliseconds.",
                                         "ms");
+    const QCommandLineOption screenOption(
+        "screen", "The phone screen in logical points, e.g. 320x640 (default 390x844).",
+        "WIDTHxHEIGHT", "390x844");
     parser.addOptions({settingsOption, platformOption, partnerOption, colorOption, logoOption,
                        ratioOption, envOption, deviceOption, referralOption, campaignOption,
                        cameraOption, scenarioOption, walkthroughOption, panelOption, portOption,
-                       exitOption});
+                       exitOption, screenOption});
     parser.process(app);
+
+    const QSize phone = screenSizeOf(parser.value(screenOption));
+    if (phone.isEmpty()) {
+        fail(QStringLiteral("--screen takes WIDTHxHEIGHT in logical points, such as 320x640"));
+        return 2;
+    }
 
     const bool walkthroughMode = parser.isSet(walkthroughOption);
     if (walkthroughMode && !parser.isSet(scenarioOption)) {
@@ -252,7 +262,7 @@ int main(int argc, char* argv[]) {
     ekyc::PlatformInfo::current().setIOS(settings.ios);
     ekyc::PlatformInfo::current().setBottomInset(settings.ios ? 34 : 0);
     ekyc::PlatformInfo::current().setTopInset(settings.ios ? 47 : 0);
-    ekyc::PlatformInfo::current().setScreenSize({390, 844});
+    ekyc::PlatformInfo::current().setScreenSize(phone);
     ekyc::registerFonts();
 
     // Cameras: pictures filmed by the simulated cameras, or the machine's own.
@@ -279,10 +289,12 @@ int main(int argc, char* argv[]) {
     view.setTitle(QStringLiteral("Talvik eKYC — demo host"));
     view.rootContext()->setContextProperty(QStringLiteral("host"), &host);
     const bool panel = !walkthroughMode && !parser.isSet(panelOption);
-    view.setInitialProperties({{QStringLiteral("showPanel"), panel}});
+    view.setInitialProperties({{QStringLiteral("showPanel"), panel},
+                               {QStringLiteral("phoneWidth"), phone.width()},
+                               {QStringLiteral("phoneHeight"), phone.height()}});
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     ekyc::EKycModule::prepareEngine(view.engine());
-    view.resize(panel ? 390 + 320 : 390, 844);
+    view.resize(phone.width() + (panel ? 320 : 0), phone.height());
     view.setColor(Qt::white);
 
     bool moduleClosed = false;

@@ -1,12 +1,15 @@
-// Draws pages and components offscreen to PNG files (390 x 844 logical pixels, device pixel
-// ratio 2) so that their look can be reviewed. See README.md.
+// Draws pages and components offscreen to PNG files (390 x 844 logical pixels unless a shot or
+// --screen says otherwise, device pixel ratio 2) so that their look can be reviewed. See
+// README.md.
 #include "page_shots.h"
+#include "screen_option.h"
 
 #include <QCommandLineParser>
 #include <QDir>
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char* argv[]) {
     qputenv("QT_SCALE_FACTOR", "2");
@@ -24,7 +27,12 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption outOption("out", "Folder for the pictures.", "dir",
                                        QStringLiteral("page_shots"));
     const QCommandLineOption listOption("list", "Lists the shots and exits.");
-    parser.addOptions({outOption, listOption});
+    const QCommandLineOption screenOption(
+        "screen",
+        "Draws every shot on this phone screen in logical points, e.g. 320x640, instead of "
+        "its own.",
+        "WIDTHxHEIGHT");
+    parser.addOptions({outOption, listOption, screenOption});
     parser.addPositionalArgument("shots", "Shot names or prefixes.", "[shot...]");
     parser.process(app);
 
@@ -33,6 +41,15 @@ int main(int argc, char* argv[]) {
         for (const auto& shot : shots)
             std::printf("%s\n", qPrintable(shot.name));
         return 0;
+    }
+    std::optional<QSize> screen;
+    if (parser.isSet(screenOption)) {
+        screen = screenSizeOf(parser.value(screenOption));
+        if (screen->isEmpty()) {
+            std::fprintf(stderr,
+                         "--screen takes WIDTHxHEIGHT in logical points, such as 320x640\n");
+            return 2;
+        }
     }
     const QStringList wanted = parser.positionalArguments();
     const QDir out(parser.value(outOption));
@@ -47,7 +64,10 @@ int main(int argc, char* argv[]) {
             });
         if (!selected)
             continue;
-        const QImage picture = ekyc::shots::render(shot, &warnings);
+        ekyc::shots::Shot sized = shot;
+        if (screen)
+            sized.screen = *screen;
+        const QImage picture = ekyc::shots::render(sized, &warnings);
         const QString path = out.filePath(ekyc::shots::fileNameOf(shot.name));
         if (picture.isNull() || !picture.save(path)) {
             warnings.append(shot.name + QStringLiteral(": no picture written"));

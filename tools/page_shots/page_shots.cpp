@@ -71,6 +71,9 @@ QString urlOf(const QString& component) {
     return component.contains(QLatin1Char(':')) ? component : Navigator::qmlUrl(component);
 }
 
+// The faults of the shot being drawn that its own steps met (a tap that misses the window).
+QStringList* g_stepFaults = nullptr;
+
 void resetModule(Navigator& navigator, QSize screen) {
     AppConfig::instance().reset();
     AppData::instance().clear();
@@ -136,6 +139,20 @@ void ShotContext::tap(QQuickItem* item) {
     if (!item || !item->window())
         return;
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    // A tap the window never receives leaves the page as it was, and the picture would not show
+    // what the shot is named for.
+    if (!QRect(QPoint(), item->window()->size()).contains(at)) {
+        if (g_stepFaults) {
+            g_stepFaults->append(QStringLiteral("a tap on \"%1\" at (%2, %3) lies outside the "
+                                                "%4 x %5 window")
+                                     .arg(item->objectName())
+                                     .arg(at.x())
+                                     .arg(at.y())
+                                     .arg(item->window()->width())
+                                     .arg(item->window()->height()));
+        }
+        return;
+    }
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, at);
     QCoreApplication::processEvents();
 }
@@ -228,7 +245,12 @@ QImage render(const Shot& shot, QStringList* warnings) {
             root->forceActiveFocus();
             settle(root.get());
             if (shot.afterShown) {
+                QStringList stepFaults;
+                g_stepFaults = &stepFaults;
                 shot.afterShown(context, root.get());
+                g_stepFaults = nullptr;
+                for (const QString& fault : std::as_const(stepFaults))
+                    warnings->append(shot.name + QStringLiteral(": ") + fault);
                 settle(root.get());
             }
             picture = window.grabWindow();

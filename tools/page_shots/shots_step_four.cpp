@@ -129,9 +129,12 @@ EKYC_PAGE_SHOTS(step_four) {
             {},
             stepFourPointOne(lead),
             [](ShotContext&, QQuickItem* root) {
-                ShotContext::tap(ShotContext::find(root, "useCurrentTap"));
-                ShotContext::tap(ShotContext::find(root, "useCurrentTap"));
-                scrollTo(ShotContext::find(root, "useCurrentTap"), [](qreal) { return 120; });
+                QQuickItem* box = ShotContext::find(root, "useCurrentTap");
+                // On a short screen the box lies below the fold: it is tapped where it shows.
+                scrollTo(box, [](qreal height) { return height / 2; });
+                ShotContext::tap(box);
+                ShotContext::tap(box);
+                scrollTo(box, [](qreal) { return 120; });
             },
             ekyc::NavigatorEntry::Page};
         shot.screen = screen;

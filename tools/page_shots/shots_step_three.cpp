@@ -60,6 +60,23 @@ void openCamera(ShotContext& c, CardSide side) {
     c.advance(200);
 }
 
+// The red message under the camera window.
+void showRejection(CardSide side, const QString& text) {
+    if (side == CardSide::Front) {
+        notifier()->setIsCaptureFrontCameraError(true);
+        notifier()->setCaptureFrontCameraErrorMessage(text);
+    } else {
+        notifier()->setIsCaptureBackCameraError(true);
+        notifier()->setCaptureBackCameraErrorMessage(text);
+    }
+}
+
+// A service's rejection as long as the page shows one: 300 characters.
+QString longestMessage() {
+    return QStringLiteral("Ảnh chụp không hợp lệ, vui lòng thử lại. ").repeated(8).left(299) +
+           QStringLiteral("…");
+}
+
 QImage capturedCard() {
     return cardScene().copy(40, 380, 640, 400);
 }
@@ -86,15 +103,18 @@ EKYC_PAGE_SHOTS(step_three) {
         shots.add(page + "/ready", {}, {}, [side](ShotContext& c) { openCamera(c, side); });
         shots.add(page + "/error-box", {}, {}, [side](ShotContext& c) {
             openCamera(c, side);
-            const QString text = QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân");
-            if (side == CardSide::Front) {
-                notifier()->setIsCaptureFrontCameraError(true);
-                notifier()->setCaptureFrontCameraErrorMessage(text);
-            } else {
-                notifier()->setIsCaptureBackCameraError(true);
-                notifier()->setCaptureBackCameraErrorMessage(text);
-            }
+            showRejection(side, QStringLiteral("Hãy sử dụng đúng mặt giấy tờ tùy thân"));
         });
+        // The longest service message the page shows, on the narrowest phone: it scrolls
+        // between the window and the capture button.
+        ekyc::shots::Shot longest;
+        longest.name = page + "/error-box-longest-320";
+        longest.setup = [side](ShotContext& c) {
+            openCamera(c, side);
+            showRejection(side, longestMessage());
+        };
+        longest.screen = QSize(320, 640);
+        shots.add(std::move(longest));
         shots.add(page + "/capturing", {}, {}, [side](ShotContext& c) {
             openCamera(c, side);
             notifier()->setIsLoading(true);
@@ -113,6 +133,13 @@ EKYC_PAGE_SHOTS(step_three) {
         ekyc::EKycStepThreeReviewState::openFront(capturedCard(),
                                                   "CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN",
                                                   "012345678901", "01/01/1990");
+    });
+    // A name far longer than any card holds, as a faulty answer may carry: it scrolls above the
+    // buttons.
+    shots.add("EKycStepThreeFrontCameraReview/overlong-name", {}, {}, [](ShotContext&) {
+        ekyc::EKycStepThreeReviewState::openFront(
+            capturedCard(), QStringLiteral("NGUYỄN VĂN AN ").repeated(40).trimmed(), "012345678901",
+            "01/01/1990");
     });
     shots.add("EKycStepThreeBackCameraReview/read", {}, {}, [](ShotContext&) {
         ekyc::EKycStepThreeReviewState::openBack(

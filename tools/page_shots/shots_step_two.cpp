@@ -5,6 +5,8 @@
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 
+#include <QQuickItem>
+
 namespace {
 
 using ekyc::shots::ShotContext;
@@ -61,6 +63,33 @@ EKYC_PAGE_SHOTS(step_two) {
     shots.add("EKycStepTwo/results", page, normal, [](ShotContext&) { searched(); });
     shots.add("EKycStepTwo/second-tab", page, normal,
               [](ShotContext&) { searched()->setSelectedEKycStepTwoSelectButtonIndex(1); });
+    // The longest numbers the service offers, with their fees: on a narrow phone the number
+    // and its icon stay in their column and in the list's box.
+    shots.add(
+        "EKycStepTwo/longest-numbers", page, normal,
+        [](ShotContext&) {
+            auto* state = stepTwo();
+            state->initTailNumberTypeDropDownButtonList();
+            state->setSpecialNumberType(
+                QString::fromLatin1(ekyc::EKycStepTwoNotifier::kTailNumberType));
+            state->onTailNumberChanged(QStringLiteral("888888"));
+            ekyc::SearchSpecialAccountResponseModel answer;
+            answer.status = QStringLiteral("SUCCESS");
+            answer.data.vip15 = {offer("999999123888888", "120000000", "150000000"),
+                                 offer("666688888888888", "0", "50000000")};
+            state->takeSearchAnswer(answer);
+        },
+        [](ShotContext&, QQuickItem* root) {
+            // The list scrolled up under the screen's top edge, as the customer reads it.
+            QQuickItem* scroll = ShotContext::find(root, "stepTwoScroll");
+            QQuickItem* box = ShotContext::find(root, "accountListBox");
+            if (!scroll || !box)
+                return;
+            const qreal top =
+                box->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+            const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+            scroll->setProperty("contentY", qBound<qreal>(0, top - 100, end));
+        });
     shots.add("EKycStepTwo/choosing", page, normal,
               [](ShotContext&) { searched()->setSelectingAccountNumber("686868"); });
     shots.add("EKycStepTwo/declining", page, normal,

@@ -19,6 +19,29 @@ Item {
         return -1
     }
 
+    // The numbers' column holds the longest number shown with its icon: on a narrow phone it
+    // takes that room from the fees' column (down to 48), whose texts then wrap.
+    readonly property real freeWidth: box.width - 2 - 97
+    readonly property real numberColumnWidth:
+        Math.min(Math.max(freeWidth / 2, 14 + 10 + longestNumber.advanceWidth + 8), freeWidth - 48)
+    readonly property real feeColumnWidth: freeWidth - numberColumnWidth
+
+    TextMetrics {
+        id: longestNumber
+        font.family: Theme.fontMedium
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        text: {
+            let longest = ""
+            for (const account of list.accounts) {
+                if (account.accountLength === list.shownLength
+                        && account.accountNumber.length > longest.length)
+                    longest = account.accountNumber
+            }
+            return longest
+        }
+    }
+
     implicitHeight: accounts.length === 0 ? 0 : box.height
 
     Rectangle {
@@ -63,10 +86,12 @@ Item {
                         delegate: Text {
                             required property string modelData
                             required property int index
-                            width: index === 2 ? 97 : (parent.width - 97) / 2
+                            width: index === 2 ? 97
+                                   : index === 0 ? list.numberColumnWidth : list.feeColumnWidth
                             height: parent.height
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.Wrap
                             text: modelData
                             color: Theme.outlineGrey
                             font.family: Theme.fontMedium
@@ -113,7 +138,7 @@ Item {
                         anchors.fill: parent
 
                         Item {
-                            width: (parent.width - 97) / 2
+                            width: list.numberColumnWidth
                             height: parent.height
                             Row {
                                 anchors.centerIn: parent
@@ -135,7 +160,7 @@ Item {
                             }
                         }
                         Item {
-                            width: (parent.width - 97) / 2
+                            width: list.feeColumnWidth
                             height: parent.height
                             Column {
                                 anchors.centerIn: parent
@@ -143,6 +168,9 @@ Item {
                                 Text {
                                     objectName: "feeText"
                                     anchors.horizontalCenter: parent.horizontalCenter
+                                    width: Math.min(implicitWidth, list.feeColumnWidth - 8)
+                                    horizontalAlignment: Text.AlignHCenter
+                                    wrapMode: Text.Wrap
                                     text: row.modelData.feeText
                                     color: Theme.textDark
                                     font.family: Theme.fontMedium
@@ -152,6 +180,9 @@ Item {
                                 Text {
                                     objectName: "listPriceText"
                                     anchors.horizontalCenter: parent.horizontalCenter
+                                    width: Math.min(implicitWidth, list.feeColumnWidth - 8)
+                                    horizontalAlignment: Text.AlignHCenter
+                                    wrapMode: Text.Wrap
                                     text: row.modelData.feeOrigionalText
                                     color: Theme.textMedium
                                     font.family: Theme.fontMedium
