@@ -156,6 +156,7 @@ EKycPage {
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                                 text: page.pageState ? page.pageState.errorText : ""
+                                textFormat: Text.PlainText
                                 color: page.errorInk
                                 font.family: Theme.fontMedium
                                 font.pixelSize: 14

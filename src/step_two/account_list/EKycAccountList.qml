@@ -127,6 +127,7 @@ Item {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.accountNumber
+                                    textFormat: Text.PlainText
                                     color: Theme.textDark
                                     font.family: Theme.fontMedium
                                     font.pixelSize: 12
@@ -144,6 +145,7 @@ Item {
                                     objectName: "feeText"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: row.modelData.feeText
+                                    textFormat: Text.PlainText
                                     color: Theme.textDark
                                     font.family: Theme.fontMedium
                                     font.pixelSize: 10
@@ -153,6 +155,7 @@ Item {
                                     objectName: "listPriceText"
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: row.modelData.feeOrigionalText
+                                    textFormat: Text.PlainText
                                     color: Theme.textMedium
                                     font.family: Theme.fontMedium
                                     font.pixelSize: 10
