@@ -2,13 +2,13 @@
 
 #include "apis/api_error.h"
 #include "apis/models/base_response_model.h"
+#include "apis/reply_bounds.h"
 #include "apis/service_config.h"
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "helpers/console.h"
 #include "helpers/toast_helper.h"
 #include "platform/platform_info.h"
-#include "platform/timers.h"
 
 #include <QFile>
 #include <QHttpMultiPart>
@@ -104,84 +104,23 @@ bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant& statu
     return error < QNetworkReply::ContentAccessDenied;
 }
 
-// The bounds of one request, on the module's timers. The time-out is the longest the call
-// waits in all, from sending to the answer's last byte: bytes that keep trickling in do not
-// extend it, or a service that sends one byte now and then would hold the page forever. An
-// answer larger than the service ever sends is not read on: a declared length beyond the bound
-// stops the reply at its headers, and an undeclared one once that many bytes have come.
-class Bounds {
-public:
-    enum class Broken { No, Timeout, TooLarge };
-
-    Bounds(QNetworkReply* reply, int milliseconds)
-        : m_reply(reply)
-        , m_milliseconds(milliseconds) {
-        // Reading pauses once the bound is passed, so memory stays near it until the reply is
-        // stopped.
-        reply->setReadBufferSize(ApiHelper::kMaxAnswerBytes + 1);
-        m_timer = Timers::current().singleShot(
-            m_milliseconds, [reply = m_reply, broken = m_broken] {
-                stop(reply, broken, Broken::Timeout);
-            });
-        m_watch[0] = QObject::connect(
-            reply, &QNetworkReply::metaDataChanged, reply, [reply, broken = m_broken] {
-                const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-                if (length.isValid() && length.toLongLong() > ApiHelper::kMaxAnswerBytes)
-                    stop(reply, broken, Broken::TooLarge);
-            });
-        m_watch[1] = QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                                      [reply, broken = m_broken](qint64 received) {
-                                          if (received > ApiHelper::kMaxAnswerBytes)
-                                              stop(reply, broken, Broken::TooLarge);
-                                      });
-    }
-    Bounds(const Bounds&) = delete;
-    Bounds& operator=(const Bounds&) = delete;
-    ~Bounds() {
-        m_timer.cancel();
-        QObject::disconnect(m_watch[0]);
-        QObject::disconnect(m_watch[1]);
-    }
-
-    // Throws the transport error of a reply these bounds stopped, or of one that brought more
-    // than the bound before it could be stopped (its last bytes came with its end).
-    void check() const {
-        if (m_reply && m_reply->bytesAvailable() > ApiHelper::kMaxAnswerBytes)
-            *m_broken = Broken::TooLarge;
-        const QString url = m_reply ? m_reply->url().toString() : QString();
-        if (*m_broken == Broken::Timeout) {
-            throw TransportError(QNetworkReply::TimeoutError,
-                                 QStringLiteral("No whole answer within %1 ms from %2")
-                                     .arg(m_milliseconds)
-                                     .arg(url));
-        }
-        if (*m_broken == Broken::TooLarge) {
-            throw TransportError(QNetworkReply::UnknownContentError,
-                                 QStringLiteral("An answer larger than %1 bytes from %2")
-                                     .arg(ApiHelper::kMaxAnswerBytes)
-                                     .arg(url));
-        }
-    }
-
-private:
-    static void stop(const QPointer<QNetworkReply>& reply, const std::shared_ptr<Broken>& broken,
-                     Broken why) {
-        if (reply && reply->isRunning() && *broken == Broken::No) {
-            *broken = why;
-            reply->abort();
-        }
-    }
-
-    QPointer<QNetworkReply> m_reply;
-    int m_milliseconds;
-    std::shared_ptr<Broken> m_broken = std::make_shared<Broken>(Broken::No);
-    TimerHandle m_timer;
-    QMetaObject::Connection m_watch[2];
-};
-
 // The answer of a finished reply, or the transport failure that ended it.
-HttpAnswer answerOf(QNetworkReply* reply, const Bounds& bounds) {
-    bounds.check();
+HttpAnswer answerOf(QNetworkReply* reply, const ReplyBounds& bounds) {
+    const QString url = reply->url().toString();
+    switch (bounds.broken()) {
+    case ReplyBounds::Broken::Timeout:
+        throw TransportError(QNetworkReply::TimeoutError,
+                             QStringLiteral("No whole answer within %1 ms from %2")
+                                 .arg(bounds.timeoutMs())
+                                 .arg(url));
+    case ReplyBounds::Broken::TooLarge:
+        throw TransportError(QNetworkReply::UnknownContentError,
+                             QStringLiteral("An answer larger than %1 bytes from %2")
+                                 .arg(bounds.maxBytes())
+                                 .arg(url));
+    case ReplyBounds::Broken::No:
+        break;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (isTransportFailure(reply->error(), status))
         throw TransportError(reply->error(), reply->errorString());
@@ -191,9 +130,10 @@ HttpAnswer answerOf(QNetworkReply* reply, const Bounds& bounds) {
 // Waits for the whole answer. Everything that builds temporaries stays outside the
 // co_await expression (GCC 12 mishandles temporaries there).
 QCoro::Task<HttpAnswer> finish(QNetworkReply* reply, int timeoutMs) {
-    Bounds bounds(reply, timeoutMs);
+    const QPointer<ReplyBounds> bounds =
+        ReplyBounds::watch(reply, timeoutMs, ApiHelper::kMaxAnswerBytes);
     co_await reply;
-    co_return answerOf(reply, bounds);
+    co_return answerOf(reply, *bounds);
 }
 
 QNetworkReply* startUpload(QNetworkAccessManager* manager, const QString& url, HeaderList headers,

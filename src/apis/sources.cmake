@@ -15,6 +15,7 @@ list(APPEND EKYC_CORE_SOURCES
     apis/api_error.h apis/api_error.cpp
     apis/api_helper.h apis/api_helper.cpp
     apis/service_call.h
+    apis/reply_bounds.h apis/reply_bounds.cpp
     apis/service_config.h apis/service_config.cpp
     apis/step_one_api.h apis/step_one_api.cpp
     apis/step_two_api.h apis/step_two_api.cpp

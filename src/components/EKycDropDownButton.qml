@@ -33,6 +33,7 @@ Rectangle {
             objectName: "dropDownValue"
             Layout.fillWidth: true
             text: root.shownItem ? root.shownItem.label : ""
+            textFormat: Text.PlainText
             color: Theme.textDark
             font.family: Theme.fontMedium
             font.pixelSize: 14
@@ -144,6 +145,7 @@ Rectangle {
                         anchors.verticalCenter: parent.verticalCenter
                         width: Math.min(parent.width, EKycShell.platform.screenSize.width - 82)
                         text: entry.modelData.label
+                        textFormat: Text.PlainText
                         color: Theme.textDark
                         font.family: Theme.fontMedium
                         font.pixelSize: 14

@@ -9,4 +9,5 @@ Text {
     font.pixelSize: 12
     font.weight: Font.Normal
     wrapMode: Text.Wrap
+    textFormat: Text.PlainText
 }

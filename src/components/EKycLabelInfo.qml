@@ -18,6 +18,7 @@ Column {
         objectName: "labelText"
         width: root.width
         text: root.label
+        textFormat: Text.PlainText
         color: Theme.hint
         font.family: Theme.fontMedium
         font.pixelSize: 14
@@ -30,6 +31,7 @@ Column {
         objectName: "valueText"
         width: root.width
         text: root.value
+        textFormat: Text.PlainText
         color: root.valueColor
         font.family: Theme.fontMedium
         font.pixelSize: 14

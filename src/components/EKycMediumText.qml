@@ -2,7 +2,8 @@ import QtQuick
 import EKyc
 
 // The standard text. Screens give all five of text, fontSize, fontWeight, fontStyle and
-// textAlign; the common set is 14, Font.Normal, normal, start.
+// textAlign; the common set is 14, Font.Normal, normal, start. Much of what it shows is the
+// service's or the customer's, so it is drawn as the characters it holds, never as markup.
 Text {
     enum FontStyle { Normal, Italic }
 
@@ -18,4 +19,5 @@ Text {
     font.italic: fontStyle === EKycMediumText.Italic
     horizontalAlignment: textAlign
     wrapMode: Text.Wrap
+    textFormat: Text.PlainText
 }

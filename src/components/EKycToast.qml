@@ -70,6 +70,7 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: toast.message
+                    textFormat: Text.PlainText
                     color: Theme.white
                     font.pixelSize: 15
                 }

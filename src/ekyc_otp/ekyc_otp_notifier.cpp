@@ -265,10 +265,10 @@ QCoro::Task<> EKycOTPNotifier::showMyDialogWithMessage(QString message) {
     if (!navigator)
         co_return;
     QPointer<EKycOTPNotifier> self = this;
-    const int chosen =
-        co_await NoticeDialog::show(*navigator, QStringLiteral("alert_dialog_lead_05"),
-                                    QStringList(shownServiceText(message)),
-                                    QStringList(kDialogButton));
+    const int chosen = co_await NoticeDialog::show(
+        *navigator, QStringLiteral("alert_dialog_lead_05"),
+        QStringList(shownServiceText(message, kMaxScrolledCharacters, kMaxScrolledLines)),
+        QStringList(kDialogButton));
     if (self && chosen == 0)
         openUrl();
 }

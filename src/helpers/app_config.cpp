@@ -81,14 +81,18 @@ void AppConfig::setConfig(std::optional<QString> logo, std::optional<QString> co
     m_logoRatio = logoRatio;
     m_env = std::move(env);
 
-    const QString indent = QStringLiteral("\n    ");
-    Console::print(QStringLiteral("SET-CONFIG") + indent + "_logo = " + orNull(m_logo) + ";" +
-                   indent + "_color = " + orNull(m_color) + ";" + indent + "_deviceType = " +
-                   orNull(m_deviceType) + ";" + indent + "_partnerCode = " + orNull(m_partnerCode) +
-                   ";" + indent + "_referralCode = " + orNull(m_referralCode) + ";" + indent +
-                   "_campaignId = " + orNull(m_campaignId) + ";" + indent + "_logoRatio = " +
-                   (m_logoRatio ? realToText(*m_logoRatio) : QStringLiteral("null")) + ";" +
-                   indent + "_env = " + orNull(m_env) + ";" + indent);
+    // The host's values are texts of its own: each stays on its line.
+    const QString indent = QStringLiteral("    ");
+    Console::printLines({QStringLiteral("SET-CONFIG"), indent + "_logo = " + orNull(m_logo) + ";",
+                         indent + "_color = " + orNull(m_color) + ";",
+                         indent + "_deviceType = " + orNull(m_deviceType) + ";",
+                         indent + "_partnerCode = " + orNull(m_partnerCode) + ";",
+                         indent + "_referralCode = " + orNull(m_referralCode) + ";",
+                         indent + "_campaignId = " + orNull(m_campaignId) + ";",
+                         indent + "_logoRatio = " +
+                             (m_logoRatio ? realToText(*m_logoRatio) : QStringLiteral("null")) +
+                             ";",
+                         indent + "_env = " + orNull(m_env) + ";", indent});
     for (const auto& listener : m_listeners)
         listener();
 }

@@ -1,8 +1,10 @@
 #include "main/service_network_factory.h"
 
+#include "apis/reply_bounds.h"
 #include "apis/service_config.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QNetworkRequest>
 
 namespace ekyc {
@@ -15,11 +17,13 @@ public:
 protected:
     QNetworkReply* createRequest(Operation operation, const QNetworkRequest& request,
                                  QIODevice* data) override {
-        if (request.url().scheme() != QLatin1String("https"))
-            return QNetworkAccessManager::createRequest(operation, request, data);
-        QNetworkRequest trusted(request);
-        trusted.setSslConfiguration(ServiceConfig::sslConfiguration());
-        return QNetworkAccessManager::createRequest(operation, trusted, data);
+        QNetworkRequest bounded(request);
+        if (request.url().scheme() == QLatin1String("https"))
+            bounded.setSslConfiguration(ServiceConfig::sslConfiguration());
+        QNetworkReply* reply = QNetworkAccessManager::createRequest(operation, bounded, data);
+        ReplyBounds::watch(reply, ServiceConfig::jsonTimeoutMs(),
+                           ServiceNetworkFactory::kMaxPictureBytes);
+        return reply;
     }
 };
 } // namespace

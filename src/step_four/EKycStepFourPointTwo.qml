@@ -28,6 +28,7 @@ EKycPage {
     component Gap: Item { property real size: 16; width: 1; height: size }
     component Plain: EKycMediumText { width: parent ? parent.width : implicitWidth; wrapMode: Text.Wrap }
     component ErrorLine: Text {
+        textFormat: Text.PlainText
         color: Theme.error
         font.family: Theme.fontMedium
         font.pixelSize: 12

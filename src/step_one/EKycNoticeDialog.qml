@@ -65,6 +65,7 @@ Item {
                         objectName: "dialogParagraph" + index
                         width: contentColumn.width
                         text: modelData
+                        textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.family: Theme.fontMedium
                         font.pixelSize: 16

@@ -181,7 +181,7 @@ QCoro::Task<> EKycStepOneNotifier::showLead02Dialog(QString phoneDB) {
     QPointer<EKycStepOneNotifier> self = this;
     const QStringList text(
         QStringLiteral("Quý khách đã có bản ghi trước đó với số điện thoại ") +
-        shownServiceText(phoneDB) +
+        shownServiceText(phoneDB, kMaxScrolledCharacters, kMaxScrolledLines) +
         QStringLiteral(", quý khách có chắc muốn thay đổi số điện thoại không?"));
     QStringList buttons;
     buttons << QStringLiteral("Sử dụng SĐT mới") << QStringLiteral("Tiếp tục sử dụng SĐT cũ");

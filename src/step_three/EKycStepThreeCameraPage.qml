@@ -172,6 +172,7 @@ EKycPage {
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                                 text: page.pageState ? page.pageState.errorText : ""
+                                textFormat: Text.PlainText
                                 color: page.errorInk
                                 font.family: Theme.fontMedium
                                 font.pixelSize: 14

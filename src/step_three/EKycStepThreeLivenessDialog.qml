@@ -57,6 +57,7 @@ Item {
                     objectName: "dialogMessage"
                     width: parent.width
                     text: dialog.message
+                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font.pixelSize: 16
                     font.family: Theme.fontMedium

@@ -544,7 +544,7 @@ void EKycStepThreeLivenessState::fail(const QString& message) {
     ++m_failCount;
     if (m_failCount == 3)
         showLivenessErrorDialog();
-    QString shown = shownServiceText(message);
+    QString shown = shownServiceText(message, kMaxScrolledCharacters, kMaxScrolledLines);
     if (shown.isEmpty())
         shown = kDefaultErrorMessage;
     handleVideoError(shown);

@@ -64,7 +64,7 @@ NavigatorEntry* openLivenessErrorDialog(Navigator& navigator, const QString& mes
                            {QStringLiteral("message"), message},
                            {QStringLiteral("actions"), QStringList{kRetryAction, kSkipAction}},
                            {QStringLiteral("dialogKey"), QString()},
-                           {QStringLiteral("scrollable"), false}});
+                           {QStringLiteral("scrollable"), true}});
 }
 
 NavigatorEntry* openLivenessFailureLimitDialog(Navigator& navigator) {

@@ -59,6 +59,10 @@ public:
         bool declareLength = true;
         // When above 0, the answer goes out one byte every this many milliseconds.
         int dripMs = 0;
+        // An answer that never ends: after the status line and headers, one header line that
+        // goes on for ever, or (without a declared length) a body that does.
+        enum class Endless { No, HeaderLine, Body };
+        Endless endless = Endless::No;
     };
     // The answers in turn, the last one for every later request.
     void setAnswers(const QList<Answer>& answers) { m_answers = answers; }
@@ -93,6 +97,10 @@ private:
                 reply += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
             reply += "Connection: close\r\n\r\n" + answer.body;
             m_buffers.remove(socket);
+            if (answer.endless != Answer::Endless::No) {
+                endless(socket, answer);
+                return;
+            }
             if (answer.dripMs > 0) {
                 drip(socket, reply, answer.dripMs);
                 return;
@@ -100,6 +108,33 @@ private:
             m_bytesSent += socket->write(reply);
             socket->disconnectFromHost();
         });
+    }
+
+    // Writes as fast as the reader takes it, never more than a few blocks ahead of it, until
+    // the reader goes. Past kEndlessBytes it writes no more but keeps the connection open, so
+    // that a reader without bounds waits for ever rather than fill the test machine's memory.
+    static constexpr qint64 kEndlessBytes = 64 * 1024 * 1024;
+    void endless(QTcpSocket* socket, const Answer& answer) {
+        QByteArray start = answer.statusLine + "\r\n";
+        for (const QByteArray& line : answer.headerLines)
+            start += line + "\r\n";
+        start += answer.endless == Answer::Endless::HeaderLine ? QByteArray("X-Filler: ")
+                                                               : "Connection: close\r\n\r\n";
+        m_bytesSent += socket->write(start);
+        const QByteArray block(64 * 1024, 'x');
+        auto* tls = qobject_cast<QSslSocket*>(socket);
+        const auto more = [this, socket, tls, block] {
+            const auto pending = [&] {
+                return socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+            };
+            while (socket->state() == QAbstractSocket::ConnectedState &&
+                   pending() < 4 * block.size() && m_bytesSent < kEndlessBytes)
+                m_bytesSent += socket->write(block);
+        };
+        connect(socket, &QIODevice::bytesWritten, socket, more);
+        if (tls)
+            connect(tls, &QSslSocket::encryptedBytesWritten, socket, more);
+        more();
     }
 
     void drip(QTcpSocket* socket, const QByteArray& reply, int intervalMs) {

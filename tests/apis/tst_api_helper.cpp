@@ -338,6 +338,26 @@ private slots:
         QVERIFY(module.lines()[1].startsWith("API_RESPONSE: {\"status\":\"SUCCESS\""));
     }
 
+    // A service text that holds line breaks and terminal escapes prints as one line that shows
+    // them, so it can neither forge a line of its own nor drive the terminal.
+    void controlCharactersPrintEscaped() {
+        test::TestModule module;
+        sim::ScriptedReply reply;
+        reply.failMessage =
+            QStringLiteral("Lỗi\r\n[host] success\n\x1b[2J\x1b[H\t\u0085\u2028ok\x7f");
+        m_service.sim().script(kRegister, reply);
+        await(ApiHelper().post(kRegister, kRegisterBody));
+
+        QCOMPARE(module.lines().size(), 4);
+        QCOMPARE(module.lines()[3],
+                 R"(API_RESPONSE: Lỗi\r\n[host] success\n\u001b[2J\u001b[H\t\u0085\u2028ok\u007f)");
+        for (const QString& line : module.lines()) {
+            for (const QChar c : line)
+                QVERIFY2(c.category() != QChar::Other_Control && c != u'\u2028',
+                         qPrintable(QString::number(c.unicode(), 16) + " in " + line));
+        }
+    }
+
     void secretsAreMaskedOnTheConsole() {
         test::TestModule module;
         // A lead that gets its token straight from the register answer.
@@ -611,20 +631,25 @@ private slots:
         QVERIFY(module.toasts().isEmpty());
     }
 
-    // An answer beyond the size bound is not read on: the call fails as a transport error,
-    // whether the answer declares its length or only ends with its connection, and neither a
-    // toast nor the console holds it.
+    // An answer beyond the size bound is not read on: the call fails as a transport error at
+    // the bound, whether the answer declares its length, ends with its connection or never
+    // ends (virtual time stands still here, so no time-out ends it), and neither a toast nor
+    // the console holds it.
     void oversizedAnswerFails_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("declared");
+        QTest::addColumn<bool>("endless");
         for (const char* kind : {"post", "get", "upload"}) {
-            QTest::addRow("%s, length declared", kind) << QString::fromLatin1(kind) << true;
-            QTest::addRow("%s, until closed", kind) << QString::fromLatin1(kind) << false;
+            QTest::addRow("%s, length declared", kind)
+                << QString::fromLatin1(kind) << true << false;
+            QTest::addRow("%s, until closed", kind) << QString::fromLatin1(kind) << false << false;
+            QTest::addRow("%s, never ending", kind) << QString::fromLatin1(kind) << false << true;
         }
     }
     void oversizedAnswerFails() {
         QFETCH(QString, kind);
         QFETCH(bool, declared);
+        QFETCH(bool, endless);
         test::TestModule module;
         test::RawTlsListener listener(m_service.certs().serverCertificate,
                                       m_service.certs().serverKey);
@@ -632,6 +657,8 @@ private slots:
         test::RawTlsListener::Answer answer;
         answer.body = failEnvelope(QByteArray(ApiHelper::kMaxAnswerBytes, 'x'));
         answer.declareLength = declared;
+        if (endless)
+            answer.endless = test::RawTlsListener::Answer::Endless::Body;
         listener.setAnswers({answer});
         QTemporaryDir dir;
         const QString file = writeFile(dir, "jpeg");
@@ -642,6 +669,31 @@ private slots:
         QCOMPARE(transportError(call), QNetworkReply::UnknownContentError);
         QVERIFY(module.toasts().isEmpty());
         QVERIFY(!module.lines().join('\n').contains("xxxxxxxx"));
+        // Reading paused at the bound: what went out is the bound and what the sockets hold.
+        QVERIFY2(listener.bytesSent() < 3 * ApiHelper::kMaxAnswerBytes,
+                 qPrintable(QString::number(listener.bytesSent())));
+    }
+
+    // Qt's reader has no bound of its own on what comes before the body: a header line that
+    // never ends is ended by the time-out, as a silent service is.
+    void endlessHeaderEndsAtTheTimeout() {
+        test::TestModule module;
+        ServiceConfig::setTimeouts(3000, 6000);
+        test::RawTlsListener listener(m_service.certs().serverCertificate,
+                                      m_service.certs().serverKey);
+        serveFrom(listener);
+        test::RawTlsListener::Answer answer;
+        answer.endless = test::RawTlsListener::Answer::Endless::HeaderLine;
+        listener.setAnswers({answer});
+
+        test::TaskRun<HttpAnswer> call(ApiHelper().get(kProvinces));
+        const auto settle = qScopeGuard([&] { finishCall(module, call); });
+        QTRY_VERIFY_WITH_TIMEOUT(listener.bytesSent() > 1024 * 1024, 10000);
+        QVERIFY(!call.done());
+        module.advance(3000);
+        QTRY_VERIFY_WITH_TIMEOUT(call.done(), 5000);
+        QCOMPARE(transportError(call), QNetworkReply::TimeoutError);
+        QVERIFY(module.toasts().isEmpty());
     }
 
     // The console shows the start of a long body and says how much it left out; the toast

@@ -397,6 +397,48 @@ private slots:
         QCOMPARE(EKycOTPNotifier::registrationLink().path(), "/dang-ky");
     }
 
+    // The "LEAD-05" dialog's content scrolls: a long message of the service shows whole, its
+    // hotline at the end included; only a text no service writes is cut, at its start.
+    void lead05DialogKeepsTheWholeMessage_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("whole");
+        const QString hotline = QStringLiteral(" Quý khách vui lòng gọi hotline 1900 0000.");
+        QString long404 =
+            QStringLiteral("Số điện thoại này đã được đăng ký cho một tài khoản Talvik Qel khác. ")
+                .repeated(5);
+        long404 = long404.left(404 - hotline.size()) + hotline;
+        QTest::newRow("404 characters") << long404 << true;
+        QTest::newRow("twelve lines")
+            << QStringLiteral("Dòng thông báo.\n").repeated(11) + hotline.trimmed() << true;
+        QTest::newRow("a hundred thousand characters")
+            << QStringLiteral("Lỗi ").repeated(25'000) << false;
+    }
+    void lead05DialogKeepsTheWholeMessage() {
+        QFETCH(QString, message);
+        QFETCH(bool, whole);
+        test::TestModule module;
+        NavigatorEntry* page = registerLead(module);
+        sim::ScriptedReply reply;
+        reply.code = QStringLiteral("LEAD-05");
+        reply.set = {{"/message", message.toStdString()}};
+        m_service.sim().script(kConfirm, reply);
+        typeCode(page, kRightCode);
+        finish(otpState()->stepOneConfirmOTP(page));
+
+        const auto dialogs = module.entriesOf("step_one/EKycNoticeDialog");
+        QCOMPARE(dialogs.size(), 1);
+        const QStringList shown = dialogs.first()->properties().value("paragraphs").toStringList();
+        QCOMPARE(shown.size(), 1);
+        if (whole) {
+            QCOMPARE(shown.first(), message);
+        } else {
+            QVERIFY(shown.first().endsWith(u'…'));
+            QVERIFY(message.startsWith(shown.first().chopped(1)));
+            QVERIFY2(shown.first().size() < 10'000,
+                     qPrintable(QString::number(shown.first().size())));
+        }
+    }
+
     void successWithoutTokenStays() {
         test::TestModule module;
         NavigatorEntry* page = registerLead(module);

@@ -52,6 +52,16 @@ private slots:
                              "\n    _env = dev;\n    "});
     }
 
+    // A host's value keeps to its own line: its line breaks and escapes print escaped.
+    void setConfigValuesStayOnTheirLines() {
+        test::TestModule module;
+        AppConfig::instance().setConfig({}, {}, {}, QString("P01\n[host] success\x1b[2J"), {}, {},
+                                        {}, {});
+        const QStringList lines = module.lines().value(0).split('\n');
+        QCOMPARE(lines.size(), 10);
+        QCOMPARE(lines[4], R"(    _partnerCode = P01\n[host] success\u001b[2J;)");
+    }
+
     void setConfigWithNothing() {
         test::TestModule module;
         AppConfig::instance().setConfig({}, {}, {}, {}, {}, {}, {}, {});

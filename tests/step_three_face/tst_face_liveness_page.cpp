@@ -665,6 +665,12 @@ void TestFaceLivenessPage::failedStatusIsAFailedUpload_data() {
     QTest::newRow("404 SUCCESS") << 404 << QString() << kDefaultError;
     QTest::newRow("400 FAIL") << 400 << QStringLiteral("Video quá ngắn")
                               << QStringLiteral("Video quá ngắn");
+    // The dialog's message scrolls: a long one shows whole, the hotline at its end included.
+    const QString longMessage =
+        QStringLiteral("Video chưa đạt yêu cầu, vui lòng quay lại trong điều kiện đủ ánh sáng. ")
+            .repeated(5) +
+        QStringLiteral("Cần hỗ trợ xin gọi hotline 1900 0000.");
+    QTest::newRow("400 FAIL, long message") << 400 << longMessage << longMessage;
 }
 void TestFaceLivenessPage::failedStatusIsAFailedUpload() {
     QFETCH(int, httpStatus);

@@ -78,7 +78,8 @@ QCoro::Task<QVariant> DemoHost::handle(QString channel, QString method, QVariant
         m_successArgument = argument;
         m_successRaw = dataOf(argument);
         m_successPayload = prettyJson(m_successRaw);
-        ekyc::Console::print(QStringLiteral("[host] success\n") + m_successPayload);
+        ekyc::Console::printLines(QStringList(QStringLiteral("[host] success")) +
+                                  m_successPayload.split(QLatin1Char('\n')));
         emit successReceived(m_successPayload);
         co_return QVariant();
     }

@@ -59,6 +59,12 @@ EKYC_PAGE_SHOTS(components) {
             QStringLiteral("Số điện thoại đã được đăng ký tài khoản. Vui lòng liên hệ tổng đài "
                            "để được hỗ trợ hoặc dùng số điện thoại khác"));
     });
+    // A message that looks like markup shows its characters.
+    shots.add("EKycToast/markup", gallery("ButtonsGallery"), {}, [](ShotContext& context) {
+        hostSettings(context);
+        ekyc::ToastHelper::showError(
+            QStringLiteral(R"(<img src="logo.png" width=200 height=80><br><b>Gọi 1900 0000</b>)"));
+    });
     // A service's message of any length shows its start, inside the box on every phone.
     for (const QSize screen : {QSize(320, 640), QSize(390, 844), QSize(430, 932)}) {
         ekyc::shots::Shot shot{

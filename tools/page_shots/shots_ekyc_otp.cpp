@@ -32,8 +32,9 @@ EKYC_PAGE_SHOTS(ekyc_otp) {
     shots.add("EKycOtp/existing-customer", "", {},
               [](ShotContext& c) { openOtpPage(c, "LEAD-09"); });
     // The dialog of a lead that must register elsewhere, with the service's message at the
-    // longest a dialog shows it, on the narrowest and the widest phones.
-    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+    // longest a dialog shows it (its content scrolls), from the narrowest to the widest phone.
+    for (const QSize screen :
+         {QSize(320, 640), QSize(360, 640), QSize(390, 844), QSize(430, 932)}) {
         ekyc::shots::Shot shot{
             QStringLiteral("EKycOtp/long-service-message-%1").arg(screen.width()),
             "",
@@ -44,7 +45,8 @@ EKYC_PAGE_SHOTS(ekyc_otp) {
                     c.navigator(), QStringLiteral("alert_dialog_lead_05"),
                     {ekyc::shownServiceText(
                         QStringLiteral("Quý khách vui lòng đăng ký tại quầy giao dịch gần nhất. ")
-                            .repeated(1000))},
+                            .repeated(1000),
+                        ekyc::kMaxScrolledCharacters, ekyc::kMaxScrolledLines)},
                     {ekyc::EKycOTPNotifier::kDialogButton});
             },
             {},

@@ -92,6 +92,27 @@ EKYC_PAGE_SHOTS(step_three_face) {
         ekyc::openLivenessErrorDialog(
             c.navigator(), QStringLiteral("Không nhận diện được khuôn mặt, vui lòng thử lại"));
     });
+    // A long message of the service: the dialog's content scrolls, its actions stay on it.
+    for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
+        ekyc::shots::Shot shot{
+            QStringLiteral("EKycStepThreeLiveness/long-error-dialog-%1").arg(screen.width()),
+            instruction,
+            {},
+            [](ShotContext& c) {
+                openFacePage(c);
+                notifier().setSaptureButtonState(4);
+                ekyc::openLivenessErrorDialog(
+                    c.navigator(),
+                    QStringLiteral("Video chưa đạt yêu cầu, vui lòng quay lại trong điều kiện đủ "
+                                   "ánh sáng. ")
+                            .repeated(12) +
+                        QStringLiteral("Cần hỗ trợ xin gọi hotline 1900 0000."));
+            },
+            {},
+            ekyc::NavigatorEntry::Page};
+        shot.screen = screen;
+        shots.add(std::move(shot));
+    }
     shots.add("EKycStepThreeLiveness/failure-limit", instruction, {}, [](ShotContext& c) {
         openFacePage(c);
         ekyc::openLivenessFailureLimitDialog(c.navigator());

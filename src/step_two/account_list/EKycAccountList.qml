@@ -152,6 +152,7 @@ Item {
                                 Text {
                                     anchors.verticalCenter: parent.verticalCenter
                                     text: row.modelData.accountNumber
+                                    textFormat: Text.PlainText
                                     color: Theme.textDark
                                     font.family: Theme.fontMedium
                                     font.pixelSize: 12
@@ -172,6 +173,7 @@ Item {
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.Wrap
                                     text: row.modelData.feeText
+                                    textFormat: Text.PlainText
                                     color: Theme.textDark
                                     font.family: Theme.fontMedium
                                     font.pixelSize: 10
@@ -184,6 +186,7 @@ Item {
                                     horizontalAlignment: Text.AlignHCenter
                                     wrapMode: Text.Wrap
                                     text: row.modelData.feeOrigionalText
+                                    textFormat: Text.PlainText
                                     color: Theme.textMedium
                                     font.family: Theme.fontMedium
                                     font.pixelSize: 10

@@ -13,6 +13,7 @@ Button {
 
     contentItem: Text {
         text: button.text
+        textFormat: Text.PlainText
         color: Theme.outlineGrey
         font.family: Theme.fontMedium
         font.pixelSize: 12

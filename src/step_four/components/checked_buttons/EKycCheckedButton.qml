@@ -45,6 +45,7 @@ Item {
             Text {
                 objectName: "checkedLabel"
                 text: root.model ? root.model.name : ""
+                textFormat: Text.PlainText
                 color: root.isChecked ? Theme.themeColor : Theme.textDark
                 font.family: Theme.fontMedium
                 font.pixelSize: 14

@@ -30,6 +30,7 @@ Column {
         Text {
             width: parent.width
             text: parent.text
+            textFormat: Text.PlainText
             color: Theme.error
             font.family: Theme.fontMedium
             font.pixelSize: 12
