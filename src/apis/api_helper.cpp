@@ -92,14 +92,25 @@ QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
     return request;
 }
 
-// Any reply that carries an HTTP status is an answer, whatever error Qt files the status
+// A reply that carries an HTTP status is an answer, whatever error Qt files an error status
 // under (a 400 or 418 as a protocol error, a 407 as a proxy error, a 404 as a content error).
-// Only a reply that ended short of a status, or broke off in the network layer after it (a
-// dropped connection mid-body), is a transport failure.
+// An error that comes with a success or redirect status, or a content error with a server
+// error status, is none of those: the body broke off or could not be read as it came (Qt
+// refuses to unpack a compressed body that grows far beyond what was sent, and leaves bytes
+// the service never sent in its place). Those, and a reply that ended short of a status or
+// broke off in the network layer after it (a dropped connection mid-body), are transport
+// failures.
 bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant& status) {
     if (!status.isValid())
         return true;
-    if (error == QNetworkReply::NoError || error == QNetworkReply::ProxyAuthenticationRequiredError)
+    if (error == QNetworkReply::NoError)
+        return false;
+    const int code = status.toInt();
+    if (code < 400)
+        return true;
+    if (code >= 500 && error == QNetworkReply::UnknownContentError)
+        return true;
+    if (error == QNetworkReply::ProxyAuthenticationRequiredError)
         return false;
     return error < QNetworkReply::ContentAccessDenied;
 }

@@ -15,13 +15,9 @@ struct ReplyBounds::Link {
     QMutex mutex;
     ReplyBounds* bounds = nullptr;
     TimerHandle timer;
+    // Where the timer runs: a timer is ended on its own thread only.
+    QThread* timerThread = nullptr;
 };
-
-namespace {
-bool onUserInterfaceThread() {
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-} // namespace
 
 ReplyBounds* ReplyBounds::watch(QNetworkReply* reply, int timeoutMs, qint64 maxBytes) {
     return new ReplyBounds(reply, timeoutMs, maxBytes);
@@ -52,15 +48,22 @@ ReplyBounds::ReplyBounds(QNetworkReply* reply, int timeoutMs, qint64 maxBytes)
         QMetaObject::invokeMethod(
             bounds, [bounds] { bounds->stop(Broken::Timeout); }, Qt::QueuedConnection);
     };
-    if (onUserInterfaceThread()) {
-        m_link->timer = Timers::current().singleShot(timeoutMs, timedOut);
-    } else {
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [link = m_link, timeoutMs, timedOut] {
+    // Without an application (not yet made, or already gone while a picture thread still
+    // reads) there is no user-interface thread to run the time-out; the size bound still holds.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        const auto start = [link = m_link, timeoutMs, timedOut] {
+            link->timer = Timers::current().singleShot(timeoutMs, timedOut);
+            link->timerThread = QThread::currentThread();
+        };
+        if (QThread::currentThread() == app->thread()) {
+            start();
+        } else {
+            QMetaObject::invokeMethod(app, [link = m_link, start] {
                 QMutexLocker lock(&link->mutex);
                 if (link->bounds)
-                    link->timer = Timers::current().singleShot(timeoutMs, timedOut);
+                    start();
             });
+        }
     }
 
     connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
@@ -85,8 +88,8 @@ ReplyBounds::ReplyBounds(QNetworkReply* reply, int timeoutMs, qint64 maxBytes)
 ReplyBounds::~ReplyBounds() {
     QMutexLocker lock(&m_link->mutex);
     m_link->bounds = nullptr;
-    // A timer of the user-interface thread is ended there only; elsewhere it fires for nothing.
-    if (onUserInterfaceThread())
+    // A timer is ended on its own thread only; elsewhere it fires for nothing.
+    if (m_link->timerThread == QThread::currentThread())
         m_link->timer.cancel();
 }
 

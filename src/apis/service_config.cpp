@@ -1,7 +1,9 @@
 #include "apis/service_config.h"
 
+#include <QMutex>
 #include <QUrl>
 
+#include <atomic>
 #include <stdexcept>
 
 #ifndef EKYC_SERVICE_URL_TEST
@@ -12,17 +14,22 @@ namespace ekyc {
 
 namespace {
 
+// What the service is and how long it may take are read by the thread that loads the views'
+// pictures as well, while the user-interface thread may set them.
 struct State {
     ServiceAddresses addresses = ServiceConfig::builtInAddresses();
     QList<QSslCertificate> extraCas;
-    int jsonTimeoutMs = ServiceConfig::kDefaultJsonTimeoutMs;
-    int uploadTimeoutMs = ServiceConfig::kDefaultUploadTimeoutMs;
 };
+
+QMutex g_stateMutex;
 
 State& state() {
     static State current;
     return current;
 }
+
+std::atomic<int> g_jsonTimeoutMs{ServiceConfig::kDefaultJsonTimeoutMs};
+std::atomic<int> g_uploadTimeoutMs{ServiceConfig::kDefaultUploadTimeoutMs};
 
 void requireServiceAddress(const QString& address, const char* which) {
     const QUrl url(address, QUrl::StrictMode);
@@ -43,7 +50,7 @@ ServiceAddresses ServiceConfig::builtInAddresses() {
 }
 
 QString ServiceConfig::baseUrl(const QString& env) {
-    const ServiceAddresses& addresses = state().addresses;
+    const ServiceAddresses addresses = ServiceConfig::addresses();
     if (env == QLatin1String("dev"))
         return addresses.test;
     if (env == QLatin1String("pilot"))
@@ -52,6 +59,7 @@ QString ServiceConfig::baseUrl(const QString& env) {
 }
 
 ServiceAddresses ServiceConfig::addresses() {
+    QMutexLocker lock(&g_stateMutex);
     return state().addresses;
 }
 
@@ -64,38 +72,45 @@ void ServiceConfig::setService(const ServiceAddresses& addresses,
         if (certificate.isNull())
             throw std::invalid_argument("an extra CA certificate is empty");
     }
+    QMutexLocker lock(&g_stateMutex);
     state().addresses = addresses;
     state().extraCas = extraCaCertificates;
 }
 
 QList<QSslCertificate> ServiceConfig::extraCaCertificates() {
+    QMutexLocker lock(&g_stateMutex);
     return state().extraCas;
 }
 
 QSslConfiguration ServiceConfig::sslConfiguration() {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!state().extraCas.isEmpty())
-        configuration.addCaCertificates(state().extraCas);
+    const QList<QSslCertificate> extraCas = extraCaCertificates();
+    if (!extraCas.isEmpty())
+        configuration.addCaCertificates(extraCas);
     return configuration;
 }
 
 int ServiceConfig::jsonTimeoutMs() {
-    return state().jsonTimeoutMs;
+    return g_jsonTimeoutMs.load(std::memory_order_relaxed);
 }
 int ServiceConfig::uploadTimeoutMs() {
-    return state().uploadTimeoutMs;
+    return g_uploadTimeoutMs.load(std::memory_order_relaxed);
 }
 
 void ServiceConfig::setTimeouts(int jsonMs, int uploadMs) {
     if (jsonMs <= 0 || uploadMs <= 0)
         throw std::invalid_argument("service time-outs must be positive");
-    state().jsonTimeoutMs = jsonMs;
-    state().uploadTimeoutMs = uploadMs;
+    g_jsonTimeoutMs.store(jsonMs, std::memory_order_relaxed);
+    g_uploadTimeoutMs.store(uploadMs, std::memory_order_relaxed);
 }
 
 void ServiceConfig::reset() {
-    state() = State{};
+    {
+        QMutexLocker lock(&g_stateMutex);
+        state() = State{};
+    }
+    setTimeouts(kDefaultJsonTimeoutMs, kDefaultUploadTimeoutMs);
 }
 
 } // namespace ekyc

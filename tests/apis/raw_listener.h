@@ -16,6 +16,33 @@
 
 namespace ekyc::test {
 
+// A body as a server sends it with "Content-Encoding: deflate": a zlib stream (qCompress puts
+// the unpacked length in front of one, in four bytes of its own).
+inline QByteArray deflated(const QByteArray& bytes) {
+    return qCompress(bytes, 9).mid(4);
+}
+
+// A body as a server sends it with "Content-Encoding: gzip": the zlib stream's deflate data
+// between a gzip header and a trailer of its CRC-32 and length.
+inline QByteArray gzipped(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char byte : bytes) {
+        crc ^= quint8(byte);
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    crc = ~crc;
+    const auto littleEndian = [](quint32 value) {
+        QByteArray four(4, '\0');
+        for (int i = 0; i < 4; ++i)
+            four[i] = char((value >> (8 * i)) & 0xff);
+        return four;
+    };
+    const QByteArray stream = deflated(bytes);
+    return QByteArray("\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\xff", 10) + stream.mid(2, stream.size() - 6) +
+           littleEndian(crc) + littleEndian(quint32(bytes.size()));
+}
+
 class RawTlsListener : public QObject {
 public:
     struct Request {

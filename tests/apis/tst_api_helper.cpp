@@ -674,6 +674,73 @@ private slots:
                  qPrintable(QString::number(listener.bytesSent())));
     }
 
+    // A compressed answer is read as what it unpacks to, and within the bound once unpacked:
+    // beyond it, or when Qt refuses to unpack a body that grows far beyond what was sent (a
+    // thousand blanks a byte), the call fails as a transport error, and neither a toast nor the
+    // console shows what came.
+    void compressedAnswers_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QByteArray>("encoding");
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("unpacked");
+        QTest::addColumn<bool>("answered");
+        const QByteArray envelope =
+            R"({"status":"SUCCESS","code":"","message":"nén","data":{}})";
+        QByteArray digits(9 * 1024 * 1024, '0');
+        quint32 seed = 1;
+        for (char& digit : digits) {
+            seed = seed * 1103515245u + 12345u;
+            digit = "0123456789abcdef"[(seed >> 16) & 0xf];
+        }
+        const QByteArray bomb = envelope + QByteArray(64 * 1024 * 1024, ' ');
+        const QList<std::tuple<const char*, QByteArray, QByteArray, bool>> bodies{
+            {"small", "200 OK", envelope, true},
+            {"refused by Qt", "200 OK", bomb, false},
+            {"refused by Qt, server error", "500 Internal Server Error", bomb, false},
+            {"beyond the bound once unpacked", "200 OK", envelope + ' ' + digits, false},
+        };
+        for (const char* kind : {"post", "get", "upload"}) {
+            for (const char* encoding : {"gzip", "deflate"}) {
+                for (const auto& [name, status, unpacked, answered] : bodies)
+                    QTest::addRow("%s, %s, %s", kind, encoding, name)
+                        << QString::fromLatin1(kind) << QByteArray(encoding) << status << unpacked
+                        << answered;
+            }
+        }
+    }
+    void compressedAnswers() {
+        QFETCH(QString, kind);
+        QFETCH(QByteArray, encoding);
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, unpacked);
+        QFETCH(bool, answered);
+        test::TestModule module;
+        test::RawTlsListener listener(m_service.certs().serverCertificate,
+                                      m_service.certs().serverKey);
+        serveFrom(listener);
+        test::RawTlsListener::Answer answer;
+        answer.statusLine = "HTTP/1.1 " + status;
+        answer.headerLines.append("Content-Encoding: " + encoding);
+        answer.body = encoding == "gzip" ? test::gzipped(unpacked) : test::deflated(unpacked);
+        listener.setAnswers({answer});
+        QTemporaryDir dir;
+        const QString file = writeFile(dir, "jpeg");
+
+        test::TaskRun<HttpAnswer> call(callOf(kind, file));
+        const auto settle = qScopeGuard([&] { finishCall(module, call); });
+        QTRY_VERIFY_WITH_TIMEOUT(call.done(), 20000);
+        QVERIFY(module.toasts().isEmpty());
+        if (answered) {
+            const HttpAnswer result = call.result();
+            QCOMPARE(result.statusCode, 200);
+            QCOMPARE(result.body, unpacked);
+            return;
+        }
+        QVERIFY(transportError(call).has_value());
+        QVERIFY2(!module.lines().join('\n').contains("API_RESPONSE"),
+                 qPrintable(module.lines().join('\n').left(300)));
+    }
+
     // Qt's reader has no bound of its own on what comes before the body: a header line that
     // never ends is ended by the time-out, as a silent service is.
     void endlessHeaderEndsAtTheTimeout() {
