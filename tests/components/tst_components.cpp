@@ -1058,6 +1058,50 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // A chosen place or branch reads whole: in a column of a two-box row on every phone (and
+    // full width for the longest name) its name wraps to a second line, never cut, inside the
+    // box and clear of the arrow; the box keeps its 48 for two lines and grows beyond.
+    void pickerBoxShowsTheWholeChoice_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("width");
+        const QStringList names{"Chi nhánh Hoàn Kiếm", "Quận Hoàn Kiếm", "Phường Hàng Bạc",
+                                "Phường Đa Kao", "Thành phố Hồ Chí Minh"};
+        for (const int screen : {320, 360, 390, 430}) {
+            for (const QString& name : names)
+                QTest::addRow("%s, %d", qPrintable(name), screen) << name << (screen - 48) / 2.0;
+            QTest::addRow("long branch name, %d", screen)
+                << QStringLiteral("Chi nhánh Hoàn Kiếm - Phòng giao dịch Lý Thường Kiệt ").repeated(3)
+                << double(screen - 32);
+        }
+    }
+    void pickerBoxShowsTheWholeChoice() {
+        QFETCH(QString, name);
+        QFETCH(double, width);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* box = scene.create("EKycPickerBox { width: " + QByteArray::number(width) + " }");
+        QVERIFY(box);
+        box->setProperty("text", name);
+        QCoreApplication::processEvents();
+        QQuickItem* text = findItem(box, "boxText");
+        QVERIFY(!text->property("truncated").toBool());
+        const QRectF drawn = text->mapRectToItem(
+            box, QRectF(0, 0, text->property("contentWidth").toReal(),
+                        text->property("contentHeight").toReal()));
+        QVERIFY2(drawn.left() >= 16 && drawn.right() <= box->width() - 16 - 14 && drawn.top() >= 0 &&
+                     drawn.bottom() <= box->height(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(drawn.x())
+                                .arg(drawn.y())
+                                .arg(drawn.width())
+                                .arg(drawn.height())
+                                .arg(box->width())
+                                .arg(box->height())));
+        if (text->property("lineCount").toInt() <= 2)
+            QCOMPARE(box->height(), 48.0);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void fontsCarryTheVietnameseLetters_data() {
         QTest::addColumn<QString>("family");
         QTest::newRow("medium") << "svn_gilroy_medium";

@@ -132,6 +132,13 @@ private slots:
         pick(scene, "transactionBranchDistrictBox", "hoan kiem");
         pick(scene, "transactionBranchBox", {});
         QTRY_VERIFY(!scene.texts("25 Phố Lý Thường Kiệt, Hoàn Kiếm, Hà Nội").isEmpty());
+        // Every chosen name reads whole in its box.
+        for (const QString box : {"homeProvinceBox", "homeDistrictBox", "homeWardBox",
+                                  "transactionBranchProvinceBox", "transactionBranchDistrictBox",
+                                  "transactionBranchBox"}) {
+            QQuickItem* text = scene.find("boxText", scene.find(box));
+            QVERIFY2(text && !text->property("truncated").toBool(), qPrintable(box));
+        }
 
         scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
         QTRY_VERIFY_WITH_TIMEOUT(
