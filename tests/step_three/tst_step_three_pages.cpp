@@ -263,6 +263,8 @@ private slots:
         QTest::newRow("longest, 320") << longest << QSize(320, 640) << 0.0;
         QTest::newRow("longest, 360, home bar") << longest << QSize(360, 640) << 34.0;
         QTest::newRow("two lines, 390") << twoLines << QSize(390, 844) << 34.0;
+        QTest::newRow("one line, 360") << oneLine << QSize(360, 640) << 0.0;
+        QTest::newRow("two lines, 430") << twoLines << QSize(430, 932) << 34.0;
     }
 
     void cameraPageKeepsItsButtonUnderAMessage() {
@@ -291,6 +293,14 @@ private slots:
         if (!message.isEmpty()) {
             const QRectF box = view.onScreen("errorBox");
             QVERIFY2(box.top() >= 428, qPrintable(QString::number(box.top())));
+            // The message keeps the box's inner spacing at its sides as it does above and below.
+            QQuickItem* line = view.find("errorText");
+            const QRectF text = line->mapRectToScene(QRectF(
+                (line->width() - line->property("contentWidth").toReal()) / 2, 0,
+                line->property("contentWidth").toReal(), line->property("contentHeight").toReal()));
+            QVERIFY2(text.left() >= box.left() + 10 && text.right() <= box.right() - 10 &&
+                         text.top() >= box.top() + 10 && text.bottom() <= box.bottom() - 9 + 0.5,
+                     qPrintable(test::describeRect(text) + " in " + test::describeRect(box)));
             // The message ends above the button, or scrolls in the room it has.
             QQuickItem* scroll = view.find("errorBox")->parentItem();
             while (scroll && !scroll->inherits("QQuickFlickable"))
