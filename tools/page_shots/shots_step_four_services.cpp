@@ -283,6 +283,32 @@ EKYC_PAGE_SHOTS(step_four_services) {
         c.push("success/EKycSuccess", {}, new ekyc::EKycSuccessState(answer));
     };
     shots.add("EKycSuccess/with-card", "", {}, success);
+    // The service's values at their longest, unbroken ones too, wrap inside the card.
+    const auto longValues = [](ShotContext& c) {
+        ekyc::FinishResponseModel answer;
+        answer.status = "SUCCESS";
+        auto& d = answer.data;
+        d.fullName = QStringLiteral("CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN ").repeated(2);
+        d.accountNumber = QStringLiteral("0123456789").repeated(5);
+        d.fee = "1.500.000.000";
+        d.van = QStringLiteral("9").repeated(40);
+        d.timeOfHolding = QStringLiteral("23:59:59 ngày 31/12/2026 theo giờ Việt Nam");
+        d.vazUserName = QStringLiteral("nguyenvanan").repeated(5);
+        d.cardName = QStringLiteral("Thẻ ghi nợ quốc tế Talvik Classic dành cho khách hàng cá "
+                                    "nhân mở tài khoản trực tuyến");
+        d.addressReceiveCard = QStringLiteral("Tầng 3, tòa nhà văn phòng số 25 Phố Lý Thường "
+                                              "Kiệt, phường Phan Chu Trinh, quận Hoàn Kiếm, Hà Nội");
+        d.addressBranch = QStringLiteral("Chi nhánh Hoàn Kiếm - Phòng giao dịch Lý Thường Kiệt");
+        c.push("success/EKycSuccess", {}, new ekyc::EKycSuccessState(answer));
+    };
+    for (const QSize screen : {QSize(390, 844), QSize(430, 932)}) {
+        ekyc::shots::Shot sized{
+            QStringLiteral("EKycSuccess/long-values%1")
+                .arg(screen.width() == 390 ? QString() : QStringLiteral("-430")),
+            "", {}, longValues, {}, ekyc::NavigatorEntry::Page};
+        sized.screen = screen;
+        shots.add(std::move(sized));
+    }
     for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
         ekyc::shots::Shot sized{QStringLiteral("EKycSuccess/with-card-%1").arg(screen.width()),
                                 "", {}, success, {}, ekyc::NavigatorEntry::Page};
