@@ -11,7 +11,20 @@ Column {
     property real maxWidth: parent ? parent.width : Number.POSITIVE_INFINITY
 
     spacing: 8
-    width: Math.min(Math.max(labelText.implicitWidth, valueText.implicitWidth), maxWidth)
+    width: Math.min(Math.max(widest(label), widest(value)), maxWidth)
+
+    // A wrapping text's own width follows the width it is given, and one holding "\n" reports
+    // its lines laid end to end: the lines are measured unwrapped instead, one by one.
+    function widest(text) {
+        let width = 0
+        for (const line of text.split(/[\n\u2028]/))
+            width = Math.max(width, metrics.advanceWidth(line))
+        return width
+    }
+    FontMetrics {
+        id: metrics
+        font: valueText.font
+    }
 
     Text {
         id: labelText

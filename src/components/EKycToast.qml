@@ -69,6 +69,15 @@ Item {
                     width: Math.min(implicitWidth, sheet.width - 60 - 32)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
+                    // The box stays inside the sheet's 100: up to four lines, as many as fit
+                    // in the font; a message laid out on more ends in "…".
+                    maximumLineCount: Math.max(1, Math.min(4, Math.floor((100 - 28) / lines.height)))
+                    elide: Text.ElideRight
+
+                    FontMetrics {
+                        id: lines
+                        font: messageText.font
+                    }
                     text: toast.message
                     textFormat: Text.PlainText
                     color: Theme.white

@@ -27,10 +27,13 @@ QString groupedWithCurrency(const QString& amount, const QString& currency) {
 QString groupAmount(double value) {
     // One shared locale: the separators it writes are replaced, so only its grouping matters.
     static const QLocale locale(QLocale::English, QLocale::UnitedStates);
-    QString text = locale.toString(std::round(value), 'f', 0);
-    text.replace(QLatin1Char(','), QLatin1Char(' '));
-    text.replace(QLatin1Char('.'), QLatin1Char(' '));
-    return text;
+    return blankSeparators(locale.toString(std::round(value), 'f', 0));
+}
+
+QString blankSeparators(QString grouped) {
+    grouped.replace(QLatin1Char(','), kAmountBlank);
+    grouped.replace(QLatin1Char('.'), kAmountBlank);
+    return grouped;
 }
 
 QString formatAmount(const QString& amount, const QString& currency) {

@@ -13,7 +13,11 @@ QString shownServiceText(const QString& text, qsizetype maxCharacters, qsizetype
     qsizetype end = qMin(text.size(), maxCharacters);
     qsizetype lines = 1;
     for (qsizetype at = 0; at < end; ++at) {
-        if (text[at] == u'\n' && ++lines > maxLines) {
+        // The breaks a text is laid out at: "\n" (which ends "\r\n" too) and the line
+        // separator. A carriage return, a paragraph separator and the other controls are drawn
+        // within the line.
+        const bool breaks = text[at] == u'\n' || text[at] == QChar::LineSeparator;
+        if (breaks && ++lines > maxLines) {
             end = at;
             break;
         }

@@ -250,10 +250,26 @@ EKycPage {
                 onEditTextLostFocus: page.store.onReferralFocusLost()
             }
             Gap { size: 8 }
+            // The service's name of the referrer and its refusal wrap inside the row: the name
+            // keeps its own width, at most half the row when the refusal stands beside it.
             Row {
+                width: parent.width
                 spacing: 8
-                EKycMediumText { objectName: "daoName"; text: page.notifier.daoName }
-                ErrorLine { objectName: "daoError"; text: page.notifier.errorDao; visible: text !== "" }
+                EKycMediumText { id: daoProbe; visible: false; wrapMode: Text.NoWrap; text: page.notifier.daoName }
+                EKycMediumText {
+                    id: daoName
+                    objectName: "daoName"
+                    width: daoError.visible ? Math.min(Math.ceil(daoProbe.implicitWidth), (parent.width - 8) / 2)
+                                            : parent.width
+                    text: page.notifier.daoName
+                }
+                ErrorLine {
+                    id: daoError
+                    objectName: "daoError"
+                    width: parent.width - daoName.width - 8
+                    text: page.notifier.errorDao
+                    visible: text !== ""
+                }
             }
             Gap { size: 24 }
             EKycButtonAction {

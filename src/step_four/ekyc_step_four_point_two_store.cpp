@@ -1,6 +1,7 @@
 #include "step_four/ekyc_step_four_point_two_store.h"
 
 #include "apis/api_helper.h"
+#include "components/amount_format.h"
 #include "helpers/app_config.h"
 #include "helpers/event_helper.h"
 #include "main/app_scope.h"
@@ -112,10 +113,9 @@ QString EKycStepFourPointTwoStore::formatFee(const QString& amount, const QStrin
     if (!ok || !std::isfinite(value))
         return amount + QLatin1Char(' ') + currency;
     // Whole units, grouped by three with blanks; halves go to the even neighbour.
-    QString text = QLocale(QLocale::English, QLocale::UnitedStates)
-                       .toString(static_cast<qlonglong>(std::nearbyint(value)));
-    text.replace(QLatin1Char(','), QLatin1Char(' ')).replace(QLatin1Char('.'), QLatin1Char(' '));
-    return text + QLatin1Char(' ') + currency;
+    return blankSeparators(QLocale(QLocale::English, QLocale::UnitedStates)
+                               .toString(static_cast<qlonglong>(std::nearbyint(value)))) +
+           QLatin1Char(' ') + currency;
 }
 
 const QList<EKycCheckedButtonModel>& EKycStepFourPointTwoStore::yesNo() {

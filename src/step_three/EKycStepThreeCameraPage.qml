@@ -167,8 +167,10 @@ EKycPage {
                             Text {
                                 id: errorLine
                                 objectName: "errorText"
+                                // The box's inner spacing at the sides too, as above the text.
+                                x: 10
                                 y: 10
-                                width: parent.width
+                                width: parent.width - 20
                                 horizontalAlignment: Text.AlignHCenter
                                 wrapMode: Text.Wrap
                                 text: page.pageState ? page.pageState.errorText : ""

@@ -18,25 +18,25 @@ private slots:
                               << "Miễn phí";
         QTest::newRow("millions") << "1500000"
                                   << "VND"
-                                  << "1 500 000 VND";
+                                  << "1\u00a0500\u00a0000 VND";
         QTest::newRow("seven digits") << "1234567"
                                       << "VND"
-                                      << "1 234 567 VND";
+                                      << "1\u00a0234\u00a0567 VND";
         QTest::newRow("hundreds") << "500"
                                   << "VND"
                                   << "500 VND";
         QTest::newRow("thousand") << "1000"
                                   << "USD"
-                                  << "1 000 USD";
+                                  << "1\u00a0000 USD";
         QTest::newRow("zero written as real") << "0.0"
                                               << "VND"
                                               << "0 VND";
         QTest::newRow("decimals are rounded") << "150000.6"
                                               << "VND"
-                                              << "150 001 VND";
+                                              << "150\u00a0001 VND";
         QTest::newRow("negative") << "-2500"
                                   << "VND"
-                                  << "-2 500 VND";
+                                  << "-2\u00a0500 VND";
         QTest::newRow("not a number") << "abc"
                                       << "VND"
                                       << "abc VND";
@@ -53,7 +53,7 @@ private slots:
 
     void listPriceIsAlwaysGrouped() {
         QCOMPARE(formatListPrice("0", "VND"), "0 VND");
-        QCOMPARE(formatListPrice("50000", "VND"), "50 000 VND");
+        QCOMPARE(formatListPrice("50000", "VND"), "50\u00a0000 VND");
     }
 
     void bannerHeight_data() {

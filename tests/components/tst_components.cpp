@@ -2,6 +2,8 @@
 #include "components/ekyc_drop_down_button_model.h"
 #include "components/ekyc_fonts.h"
 #include "helpers/app_config.h"
+#include "helpers/service_text.h"
+#include "helpers/toast_helper.h"
 #include "main/ekyc_module.h"
 #include "offline_network.h"
 #include "platform/loading_overlay.h"
@@ -998,6 +1000,105 @@ private slots:
         QVERIFY(qAbs(centre.y() - 50.0) <= 0.5);
         QCOMPARE(colorOf(findItem(toast, "toastText")), QColor(Qt::white));
         QCOMPARE(findItem(toast, "toastText")->property("font").value<QFont>().pixelSize(), 15);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // However the service's message is laid out (its own line breaks, long words, no blank
+    // at all), the toast's box holds at most its four lines inside the sheet's 100-high box,
+    // from the message's start.
+    void toastBoxKeepsToItsLines_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("width");
+        QStringList segments;
+        for (int i = 0; i < 40; ++i)
+            segments.append(QStringLiteral("Lỗi %1").arg(i));
+        const QString separated = segments.join(QChar::LineSeparator).left(151);
+        const QString words = QStringLiteral("Giao dịch không thành công, vui lòng thử lại sau. ")
+                                  .repeated(6);
+        const QString unbroken = QString(200, u'W');
+        for (const int width : {320, 360, 390, 430}) {
+            QTest::addRow("line separators, %d", width) << separated << width;
+            QTest::addRow("newlines, %d", width)
+                << QString(separated).replace(QChar::LineSeparator, u'\n') << width;
+            QTest::addRow("long words, %d", width) << words << width;
+            QTest::addRow("unbroken, %d", width) << unbroken << width;
+        }
+    }
+    void toastBoxKeepsToItsLines() {
+        QFETCH(QString, message);
+        QFETCH(int, width);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* toast = scene.create(QByteArray("EKycToast { height: 844; error: true }"));
+        toast->setWidth(width);
+        // As the toast is shown, and as it comes (a caller past the cut).
+        for (const QString& shown :
+             {shownServiceText(message, ToastHelper::kMaxCharacters, ToastHelper::kMaxLines),
+              message}) {
+            toast->setProperty("message", shown);
+            QCoreApplication::processEvents();
+            QQuickItem* sheet = findItem(toast, "toastSheet");
+            QQuickItem* box = findItem(toast, "toastBox");
+            QQuickItem* text = findItem(toast, "toastText");
+            const QRectF inSheet = box->mapRectToItem(sheet, QRectF(0, 0, box->width(), box->height()));
+            QVERIFY2(inSheet.top() >= 0 && inSheet.bottom() <= 100 && inSheet.left() >= 30 &&
+                         inSheet.right() <= width - 30,
+                     qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                                    .arg(inSheet.x())
+                                    .arg(inSheet.y())
+                                    .arg(inSheet.width())
+                                    .arg(inSheet.height())));
+            QVERIFY(text->property("lineCount").toInt() <= ToastHelper::kMaxLines);
+            const QRectF drawn = text->mapRectToItem(
+                box, QRectF(0, 0, text->property("contentWidth").toReal(),
+                            text->property("contentHeight").toReal()));
+            QVERIFY2(QRectF(0, 0, box->width(), box->height()).contains(drawn),
+                     qPrintable(QStringLiteral("text %1x%2").arg(drawn.width()).arg(drawn.height())));
+        }
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A chosen place or branch reads whole: in a column of a two-box row on every phone (and
+    // full width for the longest name) its name wraps to a second line, never cut, inside the
+    // box and clear of the arrow; the box keeps its 48 for two lines and grows beyond.
+    void pickerBoxShowsTheWholeChoice_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<double>("width");
+        const QStringList names{"Chi nhánh Hoàn Kiếm", "Quận Hoàn Kiếm", "Phường Hàng Bạc",
+                                "Phường Đa Kao", "Thành phố Hồ Chí Minh"};
+        for (const int screen : {320, 360, 390, 430}) {
+            for (const QString& name : names)
+                QTest::addRow("%s, %d", qPrintable(name), screen) << name << (screen - 48) / 2.0;
+            QTest::addRow("long branch name, %d", screen)
+                << QStringLiteral("Chi nhánh Hoàn Kiếm - Phòng giao dịch Lý Thường Kiệt ").repeated(3)
+                << double(screen - 32);
+        }
+    }
+    void pickerBoxShowsTheWholeChoice() {
+        QFETCH(QString, name);
+        QFETCH(double, width);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* box = scene.create("EKycPickerBox { width: " + QByteArray::number(width) + " }");
+        QVERIFY(box);
+        box->setProperty("text", name);
+        QCoreApplication::processEvents();
+        QQuickItem* text = findItem(box, "boxText");
+        QVERIFY(!text->property("truncated").toBool());
+        const QRectF drawn = text->mapRectToItem(
+            box, QRectF(0, 0, text->property("contentWidth").toReal(),
+                        text->property("contentHeight").toReal()));
+        QVERIFY2(drawn.left() >= 16 && drawn.right() <= box->width() - 16 - 14 && drawn.top() >= 0 &&
+                     drawn.bottom() <= box->height(),
+                 qPrintable(QStringLiteral("%1,%2 %3x%4 in %5x%6")
+                                .arg(drawn.x())
+                                .arg(drawn.y())
+                                .arg(drawn.width())
+                                .arg(drawn.height())
+                                .arg(box->width())
+                                .arg(box->height())));
+        if (text->property("lineCount").toInt() <= 2)
+            QCOMPARE(box->height(), 48.0);
         VERIFY_NO_WARNINGS(scene);
     }
 

@@ -21,6 +21,17 @@ private slots:
         QTest::newRow("one long word") << QString(40, u'x') << QString(20, u'x') + u'…';
         QTest::newRow("too many lines")
             << QStringLiteral("a\nb\nc\nd") << QStringLiteral("a\nb\nc…");
+        // A text is laid out on a new line after "\n" (also as the end of "\r\n") and after
+        // U+2028; the other separators are drawn within the line and count as characters.
+        QTest::newRow("line separators")
+            << QStringLiteral("a\u2028b\u2028c\u2028d") << QStringLiteral("a\u2028b\u2028c…");
+        QTest::newRow("line separators and newlines")
+            << QStringLiteral("a\u2028b\nc\u2028d") << QStringLiteral("a\u2028b\nc…");
+        QTest::newRow("windows line ends")
+            << QStringLiteral("a\r\nb\r\nc\r\nd") << QStringLiteral("a\r\nb\r\nc…");
+        QTest::newRow("separators drawn within a line")
+            << QStringLiteral("a\rb\u2029c\u000bd\u000ce\u0085f")
+            << QStringLiteral("a\rb\u2029c\u000bd\u000ce\u0085f");
         // "ệ" as "e" and two combining marks; a character outside the basic plane.
         QTest::newRow("combining marks kept whole")
             << QString(19, u'e') + QStringLiteral("e\u0323\u0302e")
@@ -32,6 +43,16 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, shown);
         QCOMPARE(shownServiceText(text, 20, 3), shown);
+    }
+
+    // A refusal of many short segments, each on a line of its own, keeps the lines that fit.
+    void manyShortLines() {
+        QStringList segments;
+        for (int i = 0; i < 40; ++i)
+            segments.append(QStringLiteral("L%1").arg(i % 10));
+        const QString text = segments.join(QChar(0x2028));
+        const QString shown = shownServiceText(text, 120, 4);
+        QCOMPARE(shown, QStringLiteral("L0\u2028L1\u2028L2\u2028L3…"));
     }
 
     void aMegabyteIsCutAtOnce() {

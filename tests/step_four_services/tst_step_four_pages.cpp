@@ -103,7 +103,7 @@ private slots:
         QTest::newRow("empty") << ""
                                << "Miễn phí";
         QTest::newRow("grouped") << "1234567"
-                                 << "1 234 567 VND";
+                                 << "1\u00a0234\u00a0567 VND";
         QTest::newRow("zero written as a real") << "0.0"
                                                 << "0 VND";
         QTest::newRow("not a number") << "abc"

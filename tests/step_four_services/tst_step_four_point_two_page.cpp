@@ -132,6 +132,13 @@ private slots:
         pick(scene, "transactionBranchDistrictBox", "hoan kiem");
         pick(scene, "transactionBranchBox", {});
         QTRY_VERIFY(!scene.texts("25 Phố Lý Thường Kiệt, Hoàn Kiếm, Hà Nội").isEmpty());
+        // Every chosen name reads whole in its box.
+        for (const QString box : {"homeProvinceBox", "homeDistrictBox", "homeWardBox",
+                                  "transactionBranchProvinceBox", "transactionBranchDistrictBox",
+                                  "transactionBranchBox"}) {
+            QQuickItem* text = scene.find("boxText", scene.find(box));
+            QVERIFY2(text && !text->property("truncated").toBool(), qPrintable(box));
+        }
 
         scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -461,6 +468,37 @@ private slots:
         scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
         QTRY_VERIFY_WITH_TIMEOUT(submitsReceived() == before + 1, 20000);
         QCOMPARE(lastSubmit().value("secretQuestion").toString(), sent);
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // The referrer's name as the service writes it, however long: it wraps inside the page's
+    // margins on every phone.
+    void referrerNameWrapsInsideThePage_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320") << QSize(320, 640);
+        QTest::newRow("360") << QSize(360, 640);
+        QTest::newRow("390") << QSize(390, 844);
+        QTest::newRow("430") << QSize(430, 932);
+    }
+    void referrerNameWrapsInsideThePage() {
+        QFETCH(QSize, screen);
+        test::QmlScene scene;
+        QVERIFY(scene.start(screen));
+        const QString name =
+            QStringLiteral("Trần Thị Bình - Phòng khách hàng cá nhân chi nhánh Hoàn Kiếm Hà Nội");
+        sim::ScriptedReply referrer;
+        referrer.set = {{"/data/name", name.toStdString()}};
+        m_fixture.sim().script("user-api/lead-auth/private/api/daoInfo", referrer);
+        openLoaded(scene);
+        scene.tap(scene.find("referralField"), "stepFourPointTwoScroll");
+        scene.type("12345");
+        scene.tap(scene.find("emailField"), "stepFourPointTwoScroll");
+        QTRY_COMPARE(boxText(scene, "daoName"), name);
+        QQuickItem* shown = scene.find("daoName");
+        const QRectF box = shown->mapRectToScene(QRectF(0, 0, shown->width(), shown->height()));
+        QVERIFY2(box.left() >= 16 && box.right() <= screen.width() - 16 + 0.5 &&
+                     shown->property("contentWidth").toReal() <= shown->width() + 0.5,
+                 qPrintable(QStringLiteral("%1..%2").arg(box.left()).arg(box.right())));
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 

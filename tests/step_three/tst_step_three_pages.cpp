@@ -193,6 +193,56 @@ private slots:
         module.advance(100);
     }
 
+    // Every value of a review as long as a faulty answer makes it, unbroken ones too: each
+    // row wraps inside the card on every phone, with no binding loop on the way.
+    void reviewValuesWrapInTheCard_data() {
+        QTest::addColumn<bool>("front");
+        QTest::addColumn<QSize>("screen");
+        for (const QSize screen : {QSize(320, 640), QSize(360, 640), QSize(390, 844), QSize(430, 932)}) {
+            QTest::addRow("front, %d", screen.width()) << true << screen;
+            QTest::addRow("back, %d", screen.width()) << false << screen;
+        }
+    }
+    void reviewValuesWrapInTheCard() {
+        QFETCH(bool, front);
+        QFETCH(QSize, screen);
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop")));
+        test::TestModule module;
+        module.platform().setScreenSize(screen);
+        NavigatorEntry* entry =
+            front ? EKycStepThreeReviewState::openFront(
+                        card(), QStringLiteral("CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO ").repeated(3),
+                        QStringLiteral("0123456789").repeated(6),
+                        QStringLiteral("01/01/1990 ").repeated(8).trimmed())
+                  : EKycStepThreeReviewState::openBack(
+                        card(), QStringLiteral("01/01/2021").repeated(6),
+                        QStringLiteral("31/12/2040 ").repeated(6).trimmed(),
+                        QStringLiteral("Cục Cảnh sát quản lý hành chính về trật tự xã hội ").repeated(3),
+                        "new_back");
+        DrawnEntry view(entry, screen);
+        QVERIFY(view.page());
+        QCoreApplication::processEvents();
+        const QRectF card = view.onScreen("valuesCard");
+        for (const QString name : {"row0", "row1", "row2"}) {
+            QQuickItem* row = view.find(name);
+            if (auto* loaded = qobject_cast<QQuickItem*>(row->property("item").value<QObject*>()))
+                row = loaded;
+            const QRectF box = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+            QVERIFY2(box.left() >= card.left() + 16 && box.right() <= card.right() - 16 + 0.5,
+                     qPrintable(name + " " + test::describeRect(box) + " in " +
+                                test::describeRect(card)));
+            for (const QString text : {"labelText", "valueText"}) {
+                QQuickItem* line = nullptr;
+                for (QQuickItem* child : row->childItems())
+                    if (child->objectName() == text)
+                        line = child;
+                QVERIFY(line);
+                QVERIFY(line->property("contentWidth").toReal() <= box.width() + 0.5);
+            }
+        }
+        module.advance(100);
+    }
+
     // The red message under the window never pushes the capture button off a short screen: the
     // gap above the button gives way, then a message longer than the room left scrolls.
     void cameraPageKeepsItsButtonUnderAMessage_data() {
@@ -213,6 +263,8 @@ private slots:
         QTest::newRow("longest, 320") << longest << QSize(320, 640) << 0.0;
         QTest::newRow("longest, 360, home bar") << longest << QSize(360, 640) << 34.0;
         QTest::newRow("two lines, 390") << twoLines << QSize(390, 844) << 34.0;
+        QTest::newRow("one line, 360") << oneLine << QSize(360, 640) << 0.0;
+        QTest::newRow("two lines, 430") << twoLines << QSize(430, 932) << 34.0;
     }
 
     void cameraPageKeepsItsButtonUnderAMessage() {
@@ -241,6 +293,14 @@ private slots:
         if (!message.isEmpty()) {
             const QRectF box = view.onScreen("errorBox");
             QVERIFY2(box.top() >= 428, qPrintable(QString::number(box.top())));
+            // The message keeps the box's inner spacing at its sides as it does above and below.
+            QQuickItem* line = view.find("errorText");
+            const QRectF text = line->mapRectToScene(QRectF(
+                (line->width() - line->property("contentWidth").toReal()) / 2, 0,
+                line->property("contentWidth").toReal(), line->property("contentHeight").toReal()));
+            QVERIFY2(text.left() >= box.left() + 10 && text.right() <= box.right() - 10 &&
+                         text.top() >= box.top() + 10 && text.bottom() <= box.bottom() - 9 + 0.5,
+                     qPrintable(test::describeRect(text) + " in " + test::describeRect(box)));
             // The message ends above the button, or scrolls in the room it has.
             QQuickItem* scroll = view.find("errorBox")->parentItem();
             while (scroll && !scroll->inherits("QQuickFlickable"))

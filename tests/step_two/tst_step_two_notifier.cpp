@@ -227,8 +227,9 @@ private slots:
                         " | " + map["feeOrigionalText"].toString());
         }
         QCOMPARE(rows,
-                 (QStringList{"12345 | Miễn phí | 50 000 VND", "123456789 | 1 500 000 VND | 0 VND",
-                              "223456789 | abc VND | 2 000 001 VND"}));
+                 (QStringList{"12345 | Miễn phí | 50\u00a0000 VND",
+                              "123456789 | 1\u00a0500\u00a0000 VND | 0 VND",
+                              "223456789 | abc VND | 2\u00a0000\u00a0001 VND"}));
     }
 
     void searchWithNoNumbersLeavesNoTab() {

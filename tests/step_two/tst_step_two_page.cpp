@@ -1,4 +1,5 @@
 #include "../apis/service_fixture.h"
+#include "apis/models/response/search_special_account_response_model.h"
 #include "flow_page_check.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
@@ -8,6 +9,7 @@
 #include "step_two/fee_modal/fee_detail_modal_notifier.h"
 #include "test_module.h"
 
+#include <QFontMetricsF>
 #include <QtTest>
 
 using namespace ekyc;
@@ -101,7 +103,7 @@ private slots:
         QVERIFY(scene().find("accountRow_" + first));
         QVERIFY(!scene().find("accountRow_" + eighth));
         QCOMPARE(scene().texts("Miễn phí").size(), 1);
-        QCOMPARE(scene().texts("700 000 VND").size(), 1);
+        QCOMPARE(scene().texts("700\u00a0000 VND").size(), 1);
 
         // Another tab shows its own numbers.
         tap(item("tab_8"));
@@ -227,6 +229,82 @@ private slots:
                 }
             }
             QVERIFY2(darkest < 0xf0, qPrintable(QString::number(darkest, 16)));
+        }
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
+    // The service's fees at their longest, on every phone: each text stays inside its row (no
+    // fee drawn over the header or the next row), the number inside its cell, and an amount
+    // reads whole on one line, its currency after it or on the next line.
+    void longFeesStayInTheirCells_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::newRow("320") << QSize(320, 640);
+        QTest::newRow("360") << QSize(360, 640);
+        QTest::newRow("390") << QSize(390, 844);
+        QTest::newRow("430") << QSize(430, 932);
+    }
+    void longFeesStayInTheirCells() {
+        QFETCH(QSize, screen);
+        m_scene.reset();
+        AppScope::instance().reset();
+        m_scene = std::make_unique<test::QmlScene>();
+        QVERIFY(scene().start(screen));
+        const auto offer = [](const QString& account, const QString& fee, const QString& price) {
+            DataItem item;
+            item.account = account;
+            item.onlineFeeAmount = fee;
+            item.offlineFeeAmount = price;
+            return item;
+        };
+        notifier()->initTailNumberTypeDropDownButtonList();
+        notifier()->setSpecialNumberType(QString::fromLatin1(EKycStepTwoNotifier::kTailNumberType));
+        notifier()->onTailNumberChanged("888888");
+        SearchSpecialAccountResponseModel answer;
+        answer.status = "SUCCESS";
+        answer.data.vip15 = {
+            offer("999999123888888", "Theo biểu phí hiện hành của ngân hàng tại thời điểm đăng ký",
+                  "150000000"),
+            offer("666688888888888", "2500000000", "120000000"),
+            offer("555588888888888", "120000000", "1500000000")};
+        notifier()->takeSearchAnswer(answer);
+        openFlowPage(scene().navigator(), FlowPage::StepTwo, {{"lastStep", QString()}});
+        QTRY_VERIFY(scene().find("accountListBox"));
+        QTRY_VERIFY(scene().find("accountRow_555588888888888"));
+
+        const auto rect = [](QQuickItem* item) {
+            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        };
+        const auto drawn = [](QQuickItem* text) {
+            const qreal width = text->property("contentWidth").toReal();
+            const qreal left = text->width() > width ? (text->width() - width) / 2 : 0;
+            return text->mapRectToScene(
+                QRectF(left, 0, width, text->property("contentHeight").toReal()));
+        };
+        const auto describe = [](const QRectF& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        const QRectF box = rect(item("accountListBox"));
+        QVERIFY2(box.left() >= 0 && box.right() <= screen.width(), qPrintable(describe(box)));
+        for (const auto& account : notifier()->accountList()) {
+            QQuickItem* row = item("accountRow_" + account.accountNumber);
+            QVERIFY(row);
+            const QRectF rowBox = rect(row);
+            for (const QString name : {"feeText", "listPriceText", "accountNumberText"}) {
+                QQuickItem* text = scene().find(name, row);
+                QVERIFY2(text, qPrintable(name));
+                const QRectF shown = drawn(text);
+                QVERIFY2(rowBox.contains(shown), qPrintable(account.accountNumber + " " + name + " " +
+                                                            describe(shown) + " outside " +
+                                                            describe(rowBox)));
+                const QString value = text->property("text").toString();
+                if (name == QLatin1String("accountNumberText") || !value.front().isDigit())
+                    continue;
+                // The amount's digits, without the currency, on one line.
+                const QString amount = value.endsWith(" VND") ? value.chopped(4) : value;
+                const QFontMetricsF metrics(text->property("font").value<QFont>());
+                QVERIFY2(text->width() + 0.5 >= metrics.horizontalAdvance(amount),
+                         qPrintable(value + " in " + QString::number(text->width())));
+            }
         }
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }

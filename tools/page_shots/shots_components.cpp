@@ -81,6 +81,22 @@ EKYC_PAGE_SHOTS(components) {
             ekyc::NavigatorEntry::Page};
         shot.screen = screen;
         shots.add(std::move(shot));
+        // A refusal of many short segments, each on a line of its own.
+        ekyc::shots::Shot lines{
+            QStringLiteral("EKycToast/service-lines-%1").arg(screen.width()),
+            gallery("ButtonsGallery"),
+            {},
+            [](ShotContext& context) {
+                hostSettings(context);
+                QStringList segments;
+                for (int i = 0; i < 40; ++i)
+                    segments.append(QStringLiteral("Lỗi %1").arg(i));
+                ekyc::ToastHelper::showError(segments.join(QChar::LineSeparator).left(151));
+            },
+            {},
+            ekyc::NavigatorEntry::Page};
+        lines.screen = screen;
+        shots.add(std::move(lines));
     }
     // Every component by its own name too.
     const std::pair<const char*, const char*> galleries[] = {

@@ -37,6 +37,15 @@ QList<ekyc::ProvinceInfos> hanoi() {
     return {province};
 }
 
+// The picture of the card products, "classic.png".
+void serveCardPicture(ShotContext& c) {
+    QImage picture(320, 200, QImage::Format_RGB32);
+    picture.fill(QColor(0x0b, 0x7a, 0x4b));
+    c.servePng(ekyc::ApiHelper().getUrl() + ekyc::EKycStepFourPointTwoStore::kCardImagePath +
+                   QStringLiteral("classic.png"),
+               picture);
+}
+
 // Step 4.2 loaded offline with this lead, one card product and its picture.
 void openLoaded(ShotContext& c, const ekyc::LeadInfoResponseModel& lead,
                 const QString& pictureFile = QStringLiteral("classic.png")) {
@@ -44,11 +53,7 @@ void openLoaded(ShotContext& c, const ekyc::LeadInfoResponseModel& lead,
     card.cardType = QStringLiteral("DEBIT_CLASSIC");
     card.title = QStringLiteral("Thẻ ghi nợ Classic");
     card.urlImg = pictureFile;
-    QImage picture(320, 200, QImage::Format_RGB32);
-    picture.fill(QColor(0x0b, 0x7a, 0x4b));
-    c.servePng(ekyc::ApiHelper().getUrl() + ekyc::EKycStepFourPointTwoStore::kCardImagePath +
-                   QStringLiteral("classic.png"),
-               picture);
+    serveCardPicture(c);
     ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>()->presetFourPointTwo(
         lead, hanoi(), hanoi(), {card});
     c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
@@ -101,9 +106,109 @@ void scrollToCardPicture(ShotContext&, QQuickItem* root) {
         scroll->setProperty("contentY", picture->mapToItem(scroll, QPointF()).y() - 200);
 }
 
+// Hà Nội as a faulty or wordy service may name its places: long names for the district, the
+// ward and the branch, and a long branch address.
+QList<ekyc::ProvinceInfos> wordyHanoi() {
+    QList<ekyc::ProvinceInfos> tree = hanoi();
+    auto& district = tree[0].districtsInfos[0];
+    district.districtName = QStringLiteral("Quận Hoàn Kiếm thuộc khu vực nội thành phía bắc");
+    district.wardsInfos[0].wardName = QStringLiteral("Phường Hàng Bạc và khu phố cổ lân cận");
+    ekyc::BranchInfos branch = district.branchInfos[0];
+    branch.branchName = QStringLiteral("Chi nhánh Hoàn Kiếm - Phòng giao dịch Lý Thường Kiệt");
+    branch.branchAddress = QStringLiteral("Tầng 3, tòa nhà văn phòng số 25 Phố Lý Thường Kiệt, "
+                                          "phường Phan Chu Trinh, quận Hoàn Kiếm, Hà Nội");
+    district.branchInfos = {branch};
+    tree[0].branchInfos = {branch};
+    return tree;
+}
+
+// Step 4.2 loaded with the service's texts at their longest: product titles of about 150
+// characters and long description lines (several products, or one), a fee that is not a
+// number, the long place names of wordyHanoi() chosen for delivery at home and at a branch.
+void longServiceTexts(ShotContext& c, int products) {
+    serveCardPicture(c);
+    QList<ekyc::EKycCard> cards;
+    for (int i = 0; i < products; ++i) {
+        ekyc::EKycCard card;
+        card.cardType = QStringLiteral("DEBIT_%1").arg(i);
+        card.title = QStringLiteral("Thẻ ghi nợ quốc tế Talvik Classic hạng %1 dành cho khách "
+                                    "hàng cá nhân mở tài khoản trực tuyến, miễn phí phát hành "
+                                    "và thường niên năm đầu")
+                         .arg(i + 1);
+        card.urlImg = QStringLiteral("classic.png");
+        ekyc::DescriptionNew block;
+        block.title = QStringLiteral("Ưu đãi dành riêng cho chủ thẻ đăng ký qua ứng dụng trong "
+                                     "thời gian khuyến mại");
+        block.content = {QStringLiteral("Hoàn tiền 1% cho mọi giao dịch thanh toán trực tuyến "
+                                        "tại các đơn vị chấp nhận thẻ trong và ngoài nước"),
+                         QStringLiteral("MãKhuyếnMãi_") + QString(60, u'X')};
+        card.descriptionNew = {block};
+        cards.append(card);
+    }
+    ekyc::LeadInfoResponseModel lead;
+    auto& d = lead.data;
+    d.type = QStringLiteral("SPECIAL");
+    d.accountNumber = QStringLiteral("999999123888888");
+    d.onlineFeeAmount = QStringLiteral("Theo biểu phí hiện hành của ngân hàng tại thời điểm");
+    d.feeCurrency = QStringLiteral("VND");
+    d.phone = QStringLiteral("0912345678");
+    d.nameInCard = QStringLiteral("CONG TON NU HOANG THI PHUONG THAO NGUYEN");
+    d.email = QStringLiteral("an.nguyen@mail.vn");
+    d.isRegisterCard = true;
+    d.isRegisterCardVirtual = false;
+    d.isReceiveAtHome = true;
+    d.isUseCurAddress = false;
+    d.receiveAtHomeProvinceCode = QStringLiteral("01");
+    d.receiveAtHomeDistrictCode = QStringLiteral("002");
+    d.receiveAtHomeWardsCode = QStringLiteral("00037");
+    d.receiveAtHomeDetail = QStringLiteral("12 Phố Hàng Bạc");
+    d.receiveCardBranchProvinceCode = QStringLiteral("01");
+    d.receiveCardBranchDistrictCode = QStringLiteral("002");
+    d.receiveCardBranchCode = QStringLiteral("VN0010002");
+    d.cardRegister = QStringLiteral("DEBIT_0");
+    ekyc::AppScope::instance().get<ekyc::EKycStepFourNotifier>()->presetFourPointTwo(
+        lead, wordyHanoi(), wordyHanoi(), cards);
+    c.push("step_four/EKycStepFourPointTwo", {}, new ekyc::EKycStepFourPointTwoStore);
+}
+
+// Scrolled so that the item named shows near the screen's top.
+std::function<void(ShotContext&, QQuickItem*)> scrolledTo(const QString& name) {
+    return [name](ShotContext&, QQuickItem* root) {
+        QQuickItem* scroll = ShotContext::find(root, "stepFourPointTwoScroll");
+        QQuickItem* item = ShotContext::find(root, name);
+        if (!scroll || !item)
+            return;
+        const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+        scroll->setProperty("contentY",
+                            qBound<qreal>(0, item->mapToItem(scroll, QPointF()).y() - 60, end));
+    };
+}
+
 } // namespace
 
 EKYC_PAGE_SHOTS(step_four_services) {
+    // The service's longest texts inside their boxes: the product tiles, the chosen places
+    // at home and at the branch; on the phone's own screen and on a wide one.
+    for (const QSize screen : {QSize(390, 844), QSize(430, 932)}) {
+        const QString suffix = screen.width() == 390 ? QString() : QStringLiteral("-430");
+        const struct {
+            const char* name;
+            int products;
+            const char* shownItem;
+        } views[] = {{"long-texts-products", 2, "cardTile_0"},
+                     {"long-texts-product", 1, "openCardRow"},
+                     {"long-texts-home", 2, "homeAddressPicker"},
+                     {"long-texts-branch", 2, "transactionBranchPicker"}};
+        for (const auto& view : views) {
+            const int products = view.products;
+            ekyc::shots::Shot shot{
+                QStringLiteral("EKycStepFourPointTwo/%1%2").arg(view.name, suffix), "", {},
+                [products](ShotContext& c) { longServiceTexts(c, products); },
+                scrolledTo(view.shownItem), ekyc::NavigatorEntry::Page};
+            shot.screen = screen;
+            shots.add(std::move(shot));
+        }
+    }
     // Without a service the lead never arrives: the page as it looks while loading, and the
     // checks' texts on the same page.
     shots.add("EKycStepFourPointTwo/loading", "", {}, [](ShotContext& c) {
@@ -178,6 +283,32 @@ EKYC_PAGE_SHOTS(step_four_services) {
         c.push("success/EKycSuccess", {}, new ekyc::EKycSuccessState(answer));
     };
     shots.add("EKycSuccess/with-card", "", {}, success);
+    // The service's values at their longest, unbroken ones too, wrap inside the card.
+    const auto longValues = [](ShotContext& c) {
+        ekyc::FinishResponseModel answer;
+        answer.status = "SUCCESS";
+        auto& d = answer.data;
+        d.fullName = QStringLiteral("CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO NGUYÊN ").repeated(2);
+        d.accountNumber = QStringLiteral("0123456789").repeated(5);
+        d.fee = "1.500.000.000";
+        d.van = QStringLiteral("9").repeated(40);
+        d.timeOfHolding = QStringLiteral("23:59:59 ngày 31/12/2026 theo giờ Việt Nam");
+        d.vazUserName = QStringLiteral("nguyenvanan").repeated(5);
+        d.cardName = QStringLiteral("Thẻ ghi nợ quốc tế Talvik Classic dành cho khách hàng cá "
+                                    "nhân mở tài khoản trực tuyến");
+        d.addressReceiveCard = QStringLiteral("Tầng 3, tòa nhà văn phòng số 25 Phố Lý Thường "
+                                              "Kiệt, phường Phan Chu Trinh, quận Hoàn Kiếm, Hà Nội");
+        d.addressBranch = QStringLiteral("Chi nhánh Hoàn Kiếm - Phòng giao dịch Lý Thường Kiệt");
+        c.push("success/EKycSuccess", {}, new ekyc::EKycSuccessState(answer));
+    };
+    for (const QSize screen : {QSize(390, 844), QSize(430, 932)}) {
+        ekyc::shots::Shot sized{
+            QStringLiteral("EKycSuccess/long-values%1")
+                .arg(screen.width() == 390 ? QString() : QStringLiteral("-430")),
+            "", {}, longValues, {}, ekyc::NavigatorEntry::Page};
+        sized.screen = screen;
+        shots.add(std::move(sized));
+    }
     for (const QSize screen : {QSize(320, 640), QSize(430, 932)}) {
         ekyc::shots::Shot sized{QStringLiteral("EKycSuccess/with-card-%1").arg(screen.width()),
                                 "", {}, success, {}, ekyc::NavigatorEntry::Page};

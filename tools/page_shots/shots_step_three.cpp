@@ -146,6 +146,34 @@ EKYC_PAGE_SHOTS(step_three) {
             capturedCard(), "01/01/2021", "01/01/2035",
             "Cục Cảnh sát quản lý hành chính về trật tự xã hội", "new_back");
     });
+    // Every value as long as a faulty answer may make it, unbroken ones too: each wraps inside
+    // the card, on the phone's own screen and on a wide one.
+    for (const QSize screen : {QSize(390, 844), QSize(430, 932)}) {
+        const QString suffix = screen.width() == 390 ? QString() : QStringLiteral("-430");
+        ekyc::shots::Shot front{
+            QStringLiteral("EKycStepThreeFrontCameraReview/long-values%1").arg(suffix), {}, {},
+            [](ShotContext&) {
+                ekyc::EKycStepThreeReviewState::openFront(
+                    capturedCard(), QStringLiteral("CÔNG TÔN NỮ HOÀNG THỊ PHƯƠNG THẢO ").repeated(3),
+                    QStringLiteral("0123456789").repeated(6),
+                    QStringLiteral("01/01/1990 ").repeated(8).trimmed());
+            },
+            {}, ekyc::NavigatorEntry::Page};
+        front.screen = screen;
+        shots.add(std::move(front));
+        ekyc::shots::Shot back{
+            QStringLiteral("EKycStepThreeBackCameraReview/long-values%1").arg(suffix), {}, {},
+            [](ShotContext&) {
+                ekyc::EKycStepThreeReviewState::openBack(
+                    capturedCard(), QStringLiteral("01/01/2021").repeated(6),
+                    QStringLiteral("31/12/2040 ").repeated(6).trimmed(),
+                    QStringLiteral("Cục Cảnh sát quản lý hành chính về trật tự xã hội ").repeated(3),
+                    "new_back");
+            },
+            {}, ekyc::NavigatorEntry::Page};
+        back.screen = screen;
+        shots.add(std::move(back));
+    }
     shots.add("EKycStepThreeBackCameraReview/old-back", {}, {}, [](ShotContext&) {
         ekyc::EKycStepThreeReviewState::openBack(capturedCard(), "01/01/2015", "",
                                                  "Công an Thành phố Hà Nội", "old_back");

@@ -41,6 +41,18 @@ ekyc::EKycStepTwoNotifier* searched() {
     return state;
 }
 
+// The list scrolled up under the screen's top edge, as the customer reads it.
+void scrollToList(ShotContext&, QQuickItem* root) {
+    QQuickItem* scroll = ShotContext::find(root, "stepTwoScroll");
+    QQuickItem* box = ShotContext::find(root, "accountListBox");
+    if (!scroll || !box)
+        return;
+    const qreal top =
+        box->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y();
+    const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
+    scroll->setProperty("contentY", qBound<qreal>(0, top - 100, end));
+}
+
 } // namespace
 
 EKYC_PAGE_SHOTS(step_two) {
@@ -79,17 +91,31 @@ EKYC_PAGE_SHOTS(step_two) {
                                  offer("666688888888888", "0", "50000000")};
             state->takeSearchAnswer(answer);
         },
-        [](ShotContext&, QQuickItem* root) {
-            // The list scrolled up under the screen's top edge, as the customer reads it.
-            QQuickItem* scroll = ShotContext::find(root, "stepTwoScroll");
-            QQuickItem* box = ShotContext::find(root, "accountListBox");
-            if (!scroll || !box)
-                return;
-            const qreal top =
-                box->mapToItem(scroll->property("contentItem").value<QQuickItem*>(), QPointF()).y();
-            const qreal end = scroll->property("contentHeight").toReal() - scroll->height();
-            scroll->setProperty("contentY", qBound<qreal>(0, top - 100, end));
-        });
+        scrollToList);
+    // Fees as the service may write them: a text that is not a number, an amount of many
+    // digits, a list price in the hundreds of millions. Each stays in its cell, whose row grows
+    // to hold it, and an amount is never split between its digit groups.
+    const auto longFees = [](ShotContext&) {
+        auto* state = stepTwo();
+        state->initTailNumberTypeDropDownButtonList();
+        state->setSpecialNumberType(
+            QString::fromLatin1(ekyc::EKycStepTwoNotifier::kTailNumberType));
+        state->onTailNumberChanged(QStringLiteral("888888"));
+        ekyc::SearchSpecialAccountResponseModel answer;
+        answer.status = QStringLiteral("SUCCESS");
+        answer.data.vip15 = {
+            offer("999999123888888",
+                  QStringLiteral("Theo biểu phí hiện hành của ngân hàng tại thời điểm đăng ký"),
+                  "150000000"),
+            offer("666688888888888", "123456789012345678", "120000000"),
+            offer("555588888888888", "120000000", "1500000000")};
+        state->takeSearchAnswer(answer);
+    };
+    shots.add("EKycStepTwo/long-fees", page, normal, longFees, scrollToList);
+    ekyc::shots::Shot wide{QStringLiteral("EKycStepTwo/long-fees-430"), page, normal, longFees,
+                           scrollToList, ekyc::NavigatorEntry::Page};
+    wide.screen = QSize(430, 932);
+    shots.add(std::move(wide));
     shots.add("EKycStepTwo/choosing", page, normal,
               [](ShotContext&) { searched()->setSelectingAccountNumber("686868"); });
     shots.add("EKycStepTwo/declining", page, normal,

@@ -19,12 +19,40 @@ Item {
         return -1
     }
 
-    // The numbers' column holds the longest number shown with its icon: on a narrow phone it
-    // takes that room from the fees' column (down to 48), whose texts then wrap.
-    readonly property real freeWidth: box.width - 2 - 97
+    // The numbers' column holds the longest number shown with its icon, the fees' column the
+    // widest amount shown (its digits, which never break) or word. On a narrow phone the
+    // choice column gives up room for them, down to its button's width; the numbers come first,
+    // and an amount of absurd length then wraps anywhere in the room left.
+    readonly property real numberNeed: 14 + 10 + longestNumber.advanceWidth + 8
+    readonly property real feeNeed:
+        Math.min(widestFeeWord() + 8, Math.max(48, box.width - 2 - 72 - numberNeed))
+    readonly property real choiceColumnWidth:
+        Math.max(72, Math.min(97, box.width - 2 - numberNeed - Math.max(48, feeNeed)))
+    readonly property real freeWidth: box.width - 2 - choiceColumnWidth
     readonly property real numberColumnWidth:
-        Math.min(Math.max(freeWidth / 2, 14 + 10 + longestNumber.advanceWidth + 8), freeWidth - 48)
+        Math.min(Math.max(freeWidth / 2, numberNeed), freeWidth - Math.max(48, feeNeed))
     readonly property real feeColumnWidth: freeWidth - numberColumnWidth
+
+    // The widest piece of a fee or list price shown that a line may not break: an amount's
+    // digits, or a word.
+    function widestFeeWord() {
+        let widest = 0
+        for (const account of accounts) {
+            if (account.accountLength !== shownLength)
+                continue
+            for (const text of [account.feeText, account.feeOrigionalText]) {
+                for (const word of String(text).split(/[ \n\u2028]/))
+                    widest = Math.max(widest, feeMetrics.advanceWidth(word))
+            }
+        }
+        return widest
+    }
+    FontMetrics {
+        id: feeMetrics
+        font.family: Theme.fontMedium
+        font.pixelSize: 10
+        font.weight: Font.DemiBold
+    }
 
     TextMetrics {
         id: longestNumber
@@ -86,7 +114,7 @@ Item {
                         delegate: Text {
                             required property string modelData
                             required property int index
-                            width: index === 2 ? 97
+                            width: index === 2 ? list.choiceColumnWidth
                                    : index === 0 ? list.numberColumnWidth : list.feeColumnWidth
                             height: parent.height
                             horizontalAlignment: Text.AlignHCenter
@@ -114,7 +142,8 @@ Item {
                     objectName: "accountRow_" + modelData.accountNumber
                     visible: modelData.accountLength === list.shownLength
                     width: rows.width
-                    height: visible ? 73 : 0
+                    // 73, or taller when a fee or a number takes more lines.
+                    height: visible ? Math.max(73, fees.height + 16, number.height + 16) : 0
 
                     // Square corners would paint over the outline's rounded bottom corners,
                     // so the last row is rounded inside the outline's curve; the rounded top
@@ -141,6 +170,7 @@ Item {
                             width: list.numberColumnWidth
                             height: parent.height
                             Row {
+                                id: number
                                 anchors.centerIn: parent
                                 spacing: 10
                                 Image {
@@ -150,7 +180,12 @@ Item {
                                     source: Theme.image("assets/images/ic_account.png")
                                 }
                                 Text {
+                                    objectName: "accountNumberText"
                                     anchors.verticalCenter: parent.verticalCenter
+                                    width: Math.min(longestNumber.advanceWidth + 1,
+                                                    list.numberColumnWidth - 8 - 14 - 10)
+                                    horizontalAlignment: Text.AlignHCenter
+                                    wrapMode: Text.WrapAnywhere
                                     text: row.modelData.accountNumber
                                     textFormat: Text.PlainText
                                     color: Theme.textDark
@@ -164,6 +199,7 @@ Item {
                             width: list.feeColumnWidth
                             height: parent.height
                             Column {
+                                id: fees
                                 anchors.centerIn: parent
                                 spacing: 4
                                 Text {
@@ -196,7 +232,7 @@ Item {
                             }
                         }
                         Item {
-                            width: 97
+                            width: list.choiceColumnWidth
                             height: parent.height
                             EKycAccountListButton {
                                 anchors.centerIn: parent

@@ -85,8 +85,10 @@ Column {
                 height: 18
             }
             EKycPickerBox {
+                id: districtBox
                 objectName: root.partName("districtBox")
                 width: parent.width
+                pairedHeight: wardBox.ownHeight
                 text: selection.selectedDistrictName
                 onTap: selection.tapDistrict()
             }
@@ -104,8 +106,10 @@ Column {
                 height: 18
             }
             EKycPickerBox {
+                id: wardBox
                 objectName: root.partName("wardBox")
                 width: parent.width
+                pairedHeight: districtBox.ownHeight
                 text: selection.selectedWardName
                 onTap: selection.tapWard()
             }

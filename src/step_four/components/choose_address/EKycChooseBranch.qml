@@ -68,8 +68,10 @@ Column {
                 height: 18
             }
             EKycPickerBox {
+                id: districtBox
                 objectName: root.namePrefix === "" ? "districtBox" : root.namePrefix + "DistrictBox"
                 width: parent.width
+                pairedHeight: branchBox.ownHeight
                 text: selection.selectedDistrictName
                 onTap: selection.tapDistrict()
             }
@@ -87,8 +89,10 @@ Column {
                 height: 18
             }
             EKycPickerBox {
+                id: branchBox
                 objectName: root.namePrefix === "" ? "branchBox" : root.namePrefix + "Box"
                 width: parent.width
+                pairedHeight: districtBox.ownHeight
                 text: selection.selectedBranchName
                 onTap: selection.tapBranch()
             }

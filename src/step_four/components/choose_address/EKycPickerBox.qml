@@ -2,27 +2,34 @@ import QtQuick
 import EKyc
 
 // A picker box: a grey rounded box with the choice's name and a down arrow; a tap runs tap().
+// The name reads whole: it wraps to a second line inside the 48, and a longer one makes the box
+// taller. Two boxes side by side take the taller one's height (`pairedHeight`), so the lines
+// under them stay level.
 Rectangle {
     id: root
     property string text: ""
+    property real pairedHeight: 0
+    // Two lines fill the 48; more keep 8 above and below.
+    readonly property real ownHeight:
+        Math.max(48, boxText.implicitHeight + (boxText.lineCount > 2 ? 16 : 8))
     signal tap()
 
-    implicitHeight: 48
-    height: 48
+    implicitHeight: Math.max(ownHeight, pairedHeight)
+    height: implicitHeight
     radius: 8
     color: Theme.fieldFill
     border.width: 0
     border.color: Theme.fieldFill
 
     EKycMediumText {
+        id: boxText
         objectName: "boxText"
         anchors.left: parent.left
         anchors.leftMargin: 16
         anchors.right: arrow.left
         anchors.verticalCenter: parent.verticalCenter
         text: root.text
-        wrapMode: Text.NoWrap
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
     }
     Image {
         id: arrow

@@ -23,17 +23,25 @@ Column {
             required property var modelData
             objectName: "cardTile_" + modelData.index
             width: root.width
+            // The product's title wraps beside the radio, which stays by its first line.
             Row {
+                width: parent.width
                 Item { width: 16; height: 1 }
                 Image {
                     objectName: "cardRadio"
-                    anchors.verticalCenter: parent.verticalCenter
+                    y: Math.max(0, (cardName.firstLineHeight - height) / 2)
                     width: 14; height: 14
                     source: Theme.image(root.selectedIndex === modelData.index
                                         ? "assets/images/ic_radio_active.png" : "assets/images/ic_radio.png")
                 }
                 Item { width: 8; height: 1 }
-                EKycMediumText { text: modelData.cardName }
+                EKycMediumText {
+                    id: cardName
+                    objectName: "cardName"
+                    readonly property real firstLineHeight: lineCount > 0 ? height / lineCount : height
+                    width: parent.width - 16 - 14 - 8 - 16
+                    text: modelData.cardName
+                }
             }
             Item { width: 1; height: 16 }
             EKycCardDescription {
