@@ -313,15 +313,17 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
     const SendingPage sender = SendingPage::top();
     const quint64 call = m_submitting.start(sender.page());
     notify();
+    const QString callName = QStringLiteral("additional/information");
     const StepFourApi api;
     try {
-        const BaseResponseModel answer = co_await api.submitFourPointOne(copy);
+        QCoro::Task<BaseResponseModel> submitting =
+            sender.send([&] { return api.submitFourPointOne(copy); });
+        const BaseResponseModel answer = co_await std::move(submitting);
         if (!self)
             co_return;
         // The customer may have gone back to the face page meanwhile: step 4.2 opens only over
         // the page that asked for it.
-        if (answer.status == QLatin1String("SUCCESS") &&
-            sender.stillThere(QStringLiteral("additional/information"))) {
+        if (sender.stillThere(callName) && answer.status == QLatin1String("SUCCESS")) {
             EventHelper::registerEvent(
                 QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
                 m_fourPointOneRequestModel.gender == QLatin1String("0") ? QStringLiteral("Male")
@@ -331,8 +333,11 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
         }
     } catch (const ServiceCallError&) {
         // The service call has shown the generic text already.
+        if (self)
+            sender.stillThere(callName);
     } catch (...) {
-        ToastHelper::show(ApiHelper::genericErrorText());
+        if (self && sender.stillThere(callName))
+            ToastHelper::show(ApiHelper::genericErrorText());
     }
     // The button is usable again after any outcome, so the customer can send once more.
     if (self) {
