@@ -8,6 +8,7 @@
 #include "helpers/app_data.h"
 #include "main/flow_pages.h"
 #include "step_four/ekyc_step_four_notifier.h"
+#include "step_three/ekyc_step_three_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 
 #include <QtTest>
@@ -26,6 +27,7 @@ const QString kSelect = QStringLiteral("user-api/lead-auth/private/api/select/sp
 const QString kDecline = QStringLiteral("user-api/lead-auth/private/api/un-selected/special-account");
 const QString kFourPointOne = QStringLiteral("user-api/lead-auth/private/api/additional/information");
 const QString kFourPointTwo = QStringLiteral("user-api/lead-auth/private/api/stepFourSubmit");
+const QString kCardFront = QStringLiteral("user-api/lead-auth/private/api/pid/front");
 
 EKycStepTwoNotifier* stepTwo() {
     return AppScope::instance().get<EKycStepTwoNotifier>();
@@ -44,6 +46,9 @@ void typeRightCode() {
 struct Call {
     QString path;
     std::function<QCoro::Task<>(NavigatorEntry* page)> send;
+    // The answers that show a toast while the page is still there (only covered).
+    QStringList shownWhenCovered{"refused", "no answer"};
+    int timeoutMs = ServiceConfig::jsonTimeoutMs();
 };
 
 Call callNamed(const QString& name) {
@@ -57,11 +62,25 @@ Call callNamed(const QString& name) {
                     typeRightCode();
                     return otpState()->stepFourConfirmOTP(page);
                 }};
+    // A resend that gets no answer shows nothing, whether its page is there or not.
     if (name == "OTP resend")
-        return {kRegister, [](NavigatorEntry* page) { return stepOne()->resendOtp(page); }};
+        return {kRegister, [](NavigatorEntry* page) { return stepOne()->resendOtp(page); },
+                {"refused"}};
     if (name == "final OTP resend")
         return {kRegisterOtp,
-                [](NavigatorEntry* page) { return stepOne()->resendOtpStepFour(page); }};
+                [](NavigatorEntry* page) { return stepOne()->resendOtpStepFour(page); },
+                {"refused"}};
+    // A refused picture shows its message under the camera window, not as a toast.
+    if (name == "card upload")
+        return {kCardFront,
+                [](NavigatorEntry* page) {
+                    QImage picture(64, 40, QImage::Format_RGB32);
+                    picture.fill(Qt::gray);
+                    return AppScope::instance().get<EKycStepThreeNotifier>()->uploadImageFront(
+                        page, picture, {}, {});
+                },
+                {"500", "no answer"},
+                ServiceConfig::uploadTimeoutMs()};
     if (name == "step-two search")
         return {kSearch, [](NavigatorEntry*) {
                     stepTwo()->initTailNumberTypeDropDownButtonList();
@@ -104,7 +123,7 @@ Call callNamed(const QString& name) {
 const QStringList kCalls{"first OTP confirmation", "final OTP confirmation", "OTP resend",
                          "final OTP resend",       "step-two search",        "special-number choice",
                          "no special number",      "step 4.1 submit",        "step 4.2 submit",
-                         "final OTP request"};
+                         "final OTP request",      "card upload"};
 
 } // namespace
 
@@ -133,12 +152,9 @@ private slots:
             for (const char* answer : {"refused", "500", "no answer", "time-out", "success"})
                 QTest::addRow("%s, %s, page left", qPrintable(call), answer)
                     << call << QString::fromLatin1(answer) << true;
-            QTest::addRow("%s, refused, page covered", qPrintable(call))
-                << call << QStringLiteral("refused") << false;
-            // A resend that gets no answer shows nothing, whether its page is there or not.
-            if (!call.contains("resend"))
-                QTest::addRow("%s, no answer, page covered", qPrintable(call))
-                    << call << QStringLiteral("no answer") << false;
+            for (const QString& answer : callNamed(call).shownWhenCovered)
+                QTest::addRow("%s, %s, page covered", qPrintable(call), qPrintable(answer))
+                    << call << answer << false;
         }
     }
     void answerOfTheSendingPage() {
@@ -172,7 +188,7 @@ private slots:
             module.navigator().push(NavigatorEntry::SeeThrough, "cover");
         module.clearLines();
         if (answer == "time-out")
-            module.advance(ServiceConfig::jsonTimeoutMs());
+            module.advance(sent.timeoutMs);
         else
             m_service.sim().releaseHeld();
         finish(std::move(sending));
