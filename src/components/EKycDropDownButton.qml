@@ -63,8 +63,6 @@ Rectangle {
         objectName: "dropDown"
         anchors.fill: parent
         onClicked: {
-            if (!root.live)
-                return
             list.place()
             list.open()
         }
@@ -168,8 +166,7 @@ Rectangle {
                     const id = entry.modelData === undefined || entry.modelData === null
                              ? null : entry.modelData.id
                     list.close()
-                    if (root.live)
-                        root.changed(id)
+                    root.changed(id)
                 }
             }
         }
