@@ -8,6 +8,7 @@
 #include "helpers/app_data.h"
 #include "main/flow_pages.h"
 #include "step_four/ekyc_step_four_notifier.h"
+#include "step_four/ekyc_step_four_point_two_store.h"
 #include "step_three/ekyc_step_three_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
 
@@ -241,6 +242,34 @@ private slots:
             return;
         }
         QCOMPARE(describeToasts(module.toasts()), QStringList{"red: Không tìm thấy khách hàng"});
+        QCOMPARE(module.navigator().topPage(), page);
+    }
+
+    // The referral lookup runs a while after its field lost focus, when the customer may have
+    // opened a picker over step 4.2: it is still the page's lookup, and its refusal shows once
+    // the picker has closed again.
+    void laterLookupOfAPageBelongsToIt() {
+        TestModule module;
+        AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+        module.navigator().push(NavigatorEntry::Page, "below");
+        NavigatorEntry* page = openFlowPage(module.navigator(), FlowPage::StepFourPointTwo);
+        QTRY_VERIFY(stepFour()->isFourPointTwoLoaded());
+        auto* store = qobject_cast<EKycStepFourPointTwoStore*>(page->state());
+        QVERIFY(store);
+        sim::ScriptedReply refused;
+        refused.hold = true;
+        refused.failMessage = QStringLiteral("Mã giới thiệu không tồn tại");
+        m_service.sim().script(QStringLiteral("user-api/lead-auth/private/api/daoInfo"), refused);
+
+        store->onReferralChanged(QStringLiteral("1234"));
+        store->onReferralFocusLost();
+        NavigatorEntry* picker = module.navigator().push(NavigatorEntry::FullScreenDialog, "picker");
+        module.advance(1000);
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        module.navigator().remove(picker);
+        m_service.sim().releaseHeld();
+        QTRY_COMPARE(describeToasts(module.toasts()),
+                     QStringList{"red: Mã giới thiệu không tồn tại"});
         QCOMPARE(module.navigator().topPage(), page);
     }
 };
