@@ -240,17 +240,25 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41() {
     m_fourPointOneFailure.clear();
     // The scope may be torn down while an answer is on its way.
     QPointer<EKycStepFourNotifier> self = this;
+    // Every call of the load is the loading page's, also those sent after the customer left it.
+    const SendingPage sender = SendingPage::current();
     const StepFourApi api;
     try {
-        const LeadInfoResponseModel41 lead = co_await api.getLeadInfo41();
+        QCoro::Task<LeadInfoResponseModel41> leadCall =
+            sender.send([&] { return api.getLeadInfo41(); });
+        const LeadInfoResponseModel41 lead = co_await std::move(leadCall);
         if (!self)
             co_return;
         applyLeadInfo41(lead);
-        const ProvinceResponseModel provinces = co_await api.getProvinceNotHasBranch();
+        QCoro::Task<ProvinceResponseModel> withoutCall =
+            sender.send([&] { return api.getProvinceNotHasBranch(); });
+        const ProvinceResponseModel provinces = co_await std::move(withoutCall);
         if (!self)
             co_return;
         m_provinceInfos = provinces.data.provinceInfos;
-        const ProvinceResponseModel provincesHasBranch = co_await api.getProvinceHasBranch();
+        QCoro::Task<ProvinceResponseModel> withCall =
+            sender.send([&] { return api.getProvinceHasBranch(); });
+        const ProvinceResponseModel provincesHasBranch = co_await std::move(withCall);
         if (!self)
             co_return;
         m_provinceInfosHasBrannch = provincesHasBranch.data.provinceInfos;

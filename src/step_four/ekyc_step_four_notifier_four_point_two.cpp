@@ -247,26 +247,31 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
     const quint64 load = ++m_leadLoads42;
     QPointer<EKycStepFourNotifier> self = this;
     const auto current = [&] { return self && load == m_leadLoads42; };
+    // Every call of the load is the loading page's, also those sent after the customer left it.
+    const SendingPage sender = SendingPage::current();
     try {
-        QCoro::Task<LeadInfoResponseModel> leadCall = StepFourApi().getLeadInfo42();
+        QCoro::Task<LeadInfoResponseModel> leadCall =
+            sender.send([] { return StepFourApi().getLeadInfo42(); });
         LeadInfoResponseModel lead = co_await std::move(leadCall);
         if (!current())
             co_return;
         applyLeadInfo42(std::move(lead));
 
-        QCoro::Task<ProvinceResponseModel> withoutCall = StepFourApi().getProvinceNotHasBranch();
+        QCoro::Task<ProvinceResponseModel> withoutCall =
+            sender.send([] { return StepFourApi().getProvinceNotHasBranch(); });
         ProvinceResponseModel without = co_await std::move(withoutCall);
         if (!current())
             co_return;
         m_provinceInfos = std::move(without.data.provinceInfos);
-        QCoro::Task<ProvinceResponseModel> withCall = StepFourApi().getProvinceHasBranch();
+        QCoro::Task<ProvinceResponseModel> withCall =
+            sender.send([] { return StepFourApi().getProvinceHasBranch(); });
         ProvinceResponseModel with = co_await std::move(withCall);
         if (!current())
             co_return;
         m_provinceInfosHasBrannch = std::move(with.data.provinceInfos);
 
         m_isFourPointTwoLoaded = true;
-        getDAO();
+        sender.send([this] { return getDAO(); });
         validateEmail();
     } catch (...) {
         // The page stays not ready, says so and offers to try again.

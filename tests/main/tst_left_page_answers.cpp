@@ -8,6 +8,7 @@
 #include "helpers/app_data.h"
 #include "main/flow_pages.h"
 #include "step_four/ekyc_step_four_notifier.h"
+#include "step_four/ekyc_step_four_point_one_store.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
 #include "step_three/ekyc_step_three_notifier.h"
 #include "step_two/ekyc_step_two_notifier.h"
@@ -243,6 +244,43 @@ private slots:
         }
         QCOMPARE(describeToasts(module.toasts()), QStringList{"red: Không tìm thấy khách hàng"});
         QCOMPARE(module.navigator().topPage(), page);
+    }
+
+    // A page's load is a chain of calls, each sent once the one before has answered: the later
+    // ones are the page's too, even when the customer has left it by the time they go.
+    void laterCallsOfALoadBelongToItsPage_data() {
+        QTest::addColumn<int>("step");
+        QTest::newRow("step 4.1") << 41;
+        QTest::newRow("step 4.2") << 42;
+    }
+    void laterCallsOfALoadBelongToItsPage() {
+        QFETCH(int, step);
+        TestModule module;
+        AppData::instance().setValue("JWT", m_service.sim().createLead({kPhone, kPid, "4-2"}));
+        NavigatorEntry* below = module.navigator().push(NavigatorEntry::Page, "below");
+        const QString leadPath = step == 41
+                                     ? QStringLiteral("user-api/lead-auth/private/api/get-lead")
+                                     : QStringLiteral("user-api/lead-auth/private/api/leadInfo");
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(leadPath, held);
+        sim::ScriptedReply refused;
+        refused.failMessage = QStringLiteral("Không tải được danh sách tỉnh");
+        m_service.sim().script(QStringLiteral("user-api/static/province/find-all"), refused, 0);
+
+        NavigatorEntry* page = openFlowPage(
+            module.navigator(), step == 41 ? FlowPage::StepFourPointOne : FlowPage::StepFourPointTwo);
+        if (step == 41)
+            qobject_cast<EKycStepFourPointOneStore*>(page->state())->open();
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        module.navigator().remove(page);
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(step == 41 ? stepFour()->isFourPointOneLoaded()
+                               : stepFour()->isFourPointTwoLoaded());
+        QCOMPARE(requestsTo(m_service.sim(), QStringLiteral("province/find-all")).size(), 2);
+        module.advance(100);
+        QCOMPARE(describeToasts(module.toasts()), QStringList());
+        QCOMPARE(module.navigator().top(), below);
     }
 
     // The referral lookup runs a while after its field lost focus, when the customer may have
