@@ -7,6 +7,7 @@
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "helpers/console.h"
+#include "helpers/sending_page.h"
 #include "helpers/toast_helper.h"
 #include "platform/platform_info.h"
 
@@ -169,7 +170,15 @@ QNetworkReply* startUpload(QNetworkAccessManager* manager, const QString& url, H
     return manager->post(makeRequest(url, headers), multipart);
 }
 
+// A rejection is shown only while the page that sent the call still concerns the customer: on
+// the page they went to instead it would be about nothing there, and would take their next tap.
+void showRejection(const SendingPage& sender, const QString& message) {
+    if (sender.concernsCustomer())
+        ToastHelper::showError(message);
+}
+
 QCoro::Task<HttpAnswer> sendGet(QString url, HeaderList headers, Log log) {
+    const SendingPage sender = SendingPage::current();
     Console::print(QStringLiteral("API_REQUEST: ") + url);
     Client client;
     QNetworkReply* reply = client->get(makeRequest(url, headers));
@@ -178,11 +187,12 @@ QCoro::Task<HttpAnswer> sendGet(QString url, HeaderList headers, Log log) {
         Console::print(QStringLiteral("API_RESPONSE: ") + answer.text());
     const auto envelope = BaseResponseModel::fromJson(parseJsonObject(answer.body));
     if (envelope.status == QLatin1String("FAIL"))
-        ToastHelper::showError(envelope.message);
+        showRejection(sender, envelope.message);
     co_return answer;
 }
 
 QCoro::Task<HttpAnswer> sendPost(QString url, HeaderList headers, std::optional<QString> body) {
+    const SendingPage sender = SendingPage::current();
     Console::print(QStringLiteral("API_REQUEST: ") + url);
     if (body)
         Console::print(QStringLiteral("API_REQUEST: ") + *body);
@@ -196,20 +206,21 @@ QCoro::Task<HttpAnswer> sendPost(QString url, HeaderList headers, std::optional<
     Console::print(QStringLiteral("API_RESPONSE: ") + answer.text());
     Console::print(QStringLiteral("API_RESPONSE: ") + envelope.message);
     if (answer.statusCode != 200)
-        ToastHelper::showError(ApiHelper::genericErrorText());
+        showRejection(sender, ApiHelper::genericErrorText());
     else if (envelope.status == QLatin1String("FAIL"))
-        ToastHelper::showError(envelope.message);
+        showRejection(sender, envelope.message);
     co_return answer;
 }
 
 QCoro::Task<HttpAnswer> sendFile(QString url, HeaderList headers, QString filePath,
                                  QString fileName, QString mediaType) {
+    const SendingPage sender = SendingPage::current();
     Client client;
     QNetworkReply* reply = startUpload(client.get(), url, headers, filePath, fileName, mediaType);
     const HttpAnswer answer = co_await finish(reply, ServiceConfig::uploadTimeoutMs());
     Console::print(QStringLiteral("API_RESPONSE: ") + answer.text());
     if (answer.statusCode != 200)
-        ToastHelper::showError(ApiHelper::genericErrorText());
+        showRejection(sender, ApiHelper::genericErrorText());
     co_return answer;
 }
 

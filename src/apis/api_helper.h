@@ -28,7 +28,8 @@ using HeaderList = QList<QPair<QString, QString>>;
 
 // The module's only way to the onboarding service. It holds nothing: create one per call. Each
 // request reads the environment and the token when it starts, uses an HTTP client of its own,
-// prints its request and answer lines and shows the service's rejections as toasts.
+// prints its request and answer lines and shows the service's rejections as toasts, as long as
+// the page that sent the call (SendingPage::current() when it was sent) concerns the customer.
 //
 // Failures are exceptions of the returned task: TransportError (no whole answer: connection,
 // TLS, time-out, an answer beyond kMaxAnswerBytes), DecodeError (a body that is not the JSON envelope), UploadFileError. None of

@@ -6,11 +6,19 @@ import EKyc
 // A single-choice list in a grey rounded box. It shows items[selectedIndex] and reports the
 // id of the item the user picks through changed(id); the caller moves selectedIndex.
 // items: a list of EKycDropDownButtonModel (or plain objects with id, label and value).
+// A box that is not enabled does not open its list.
 Rectangle {
     id: root
     property var items: []
     property int selectedIndex: 0
     signal changed(var id)
+
+    // The open list is drawn above every page, not inside its own: it closes as soon as its box
+    // is no longer live on the screen (its page covered by another page or dialog, drawn as a
+    // picture while it leaves, or the box hidden or disabled), so that it is never seen over
+    // the next page and no pick on it goes to a page the customer cannot see.
+    readonly property bool live: visible && enabled
+    onLiveChanged: if (!live) list.close()
 
     readonly property var shownItem: items && selectedIndex >= 0 && selectedIndex < items.length
                                      ? items[selectedIndex] : null

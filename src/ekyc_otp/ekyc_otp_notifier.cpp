@@ -138,9 +138,12 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP(QPointer<NavigatorEntry> otpPag
     QPointer<EKycOTPNotifier> self = this;
     try {
         const EKycStepOneNotifier* lead = stepOne();
-        const StepOneConfirmOTPResponseModel answer = co_await StepOneApi().stepOneConfirmOtp(
-            lead->phoneNumber(), lead->idNumber(), lead->sessionToConfirmed(), code,
-            lead->partnerCode());
+        QCoro::Task<StepOneConfirmOTPResponseModel> confirming = sender.send([&] {
+            return StepOneApi().stepOneConfirmOtp(lead->phoneNumber(), lead->idNumber(),
+                                                  lead->sessionToConfirmed(), code,
+                                                  lead->partnerCode());
+        });
+        const StepOneConfirmOTPResponseModel answer = co_await std::move(confirming);
         if (!self)
             co_return;
         if (!sender.stillThere(kConfirmCall)) {
@@ -169,7 +172,8 @@ QCoro::Task<> EKycOTPNotifier::stepOneConfirmOTP(QPointer<NavigatorEntry> otpPag
     } catch (...) {
         if (!self)
             co_return;
-        ToastHelper::showError(kErrorText);
+        if (sender.stillThere(kConfirmCall))
+            ToastHelper::showError(kErrorText);
     }
     endConfirmation(call);
 }
@@ -182,8 +186,9 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP(QPointer<NavigatorEntry> otpPa
     const SendingPage sender(otpPage);
     QPointer<EKycOTPNotifier> self = this;
     try {
-        const FinishResponseModel answer =
-            co_await StepFourApi().stepFourConfirmOtp(stepOne()->sessionToConfirmed(), code);
+        QCoro::Task<FinishResponseModel> confirming = sender.send(
+            [&] { return StepFourApi().stepFourConfirmOtp(stepOne()->sessionToConfirmed(), code); });
+        const FinishResponseModel answer = co_await std::move(confirming);
         if (!self)
             co_return;
         if (!sender.stillThere(kConfirmCall)) {
@@ -203,7 +208,8 @@ QCoro::Task<> EKycOTPNotifier::stepFourConfirmOTP(QPointer<NavigatorEntry> otpPa
         // As in step one: the customer is told, the code stays and no wrong code is counted.
         if (!self)
             co_return;
-        ToastHelper::showError(kErrorText);
+        if (sender.stillThere(kConfirmCall))
+            ToastHelper::showError(kErrorText);
     }
     endConfirmation(call);
 }

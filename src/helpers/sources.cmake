@@ -8,6 +8,7 @@ list(APPEND EKYC_CORE_SOURCES
     helpers/console.h helpers/console.cpp
     helpers/event_helper.h helpers/event_helper.cpp
     helpers/secret_mask.h helpers/secret_mask.cpp
+    helpers/sending_page.h helpers/sending_page.cpp
     helpers/service_text.h helpers/service_text.cpp
     helpers/temporary_files.h helpers/temporary_files.cpp
     helpers/throttler.h helpers/throttler.cpp

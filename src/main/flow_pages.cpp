@@ -1,7 +1,5 @@
 #include "main/flow_pages.h"
 
-#include "helpers/app_config.h"
-#include "helpers/console.h"
 #include "step_four/ekyc_step_four_point_one_store.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
 #include "step_three/ekyc_step_three_state.h"
@@ -53,17 +51,6 @@ Target target(FlowPage page) {
 const QString kPlaceholder = QStringLiteral("main/EKycPlaceholderPage");
 const char* const kHeldArguments = "flowPageArguments";
 
-// How often the flow has moved on from a page, kept on its entry.
-const char* const kFlowMoves = "flowMoves";
-
-int flowMoves(const NavigatorEntry* page) {
-    return page ? page->property(kFlowMoves).toInt() : 0;
-}
-
-Navigator* flowStack() {
-    return AppConfig::instance().getBuildContext().navigator;
-}
-
 } // namespace
 
 QString flowPageTitle(FlowPage page) {
@@ -79,55 +66,6 @@ QVariantMap flowPageArguments(const NavigatorEntry* entry) {
     if (entry->component() == Navigator::qmlUrl(kPlaceholder) && entry->state())
         return entry->state()->property(kHeldArguments).toMap();
     return entry->properties();
-}
-
-void printDroppedAnswer(const QString& call) {
-    Console::print(
-        QStringLiteral("Answer of %1 dropped: the customer has moved on from the page that sent it")
-            .arg(call));
-}
-
-SendingPage SendingPage::top() {
-    const Navigator* navigator = flowStack();
-    return SendingPage(navigator ? navigator->topPage() : nullptr);
-}
-
-SendingPage::SendingPage(NavigatorEntry* page)
-    : m_page(page)
-    , m_sentFromAPage(page != nullptr)
-    , m_moves(flowMoves(page)) {}
-
-bool SendingPage::stillThere(const QString& call) const {
-    const Navigator* navigator = flowStack();
-    bool there = false;
-    if (m_sentFromAPage) {
-        // A page that has gone leaves a null pointer behind, which must not pass for "no page".
-        there = m_page && navigator && navigator->contains(m_page) && flowMoves(m_page) == m_moves;
-    } else {
-        there = !navigator || navigator->topPage() == nullptr;
-    }
-    if (!there)
-        printDroppedAnswer(call);
-    return there;
-}
-
-Navigator* SendingPage::moveOn() const {
-    Navigator* navigator = flowStack();
-    if (!navigator || !m_page)
-        return navigator;
-    m_page->setProperty(kFlowMoves, flowMoves(m_page) + 1);
-    const int index = navigator->indexOf(m_page);
-    if (index < 0)
-        return navigator;
-    QList<NavigatorEntry*> above;
-    for (qsizetype i = navigator->entries().size() - 1; i > index; --i) {
-        NavigatorEntry* entry = navigator->entries().at(i);
-        if (entry->kind() != NavigatorEntry::Toast)
-            above.append(entry);
-    }
-    for (NavigatorEntry* entry : above)
-        navigator->remove(entry);
-    return navigator;
 }
 
 PageBusy::PageBusy(QObject* owner, std::function<void()> lowered)
@@ -172,7 +110,14 @@ NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariant
     // A page with a state of its own takes its arguments through that state; only a page
     // without one is handed them as its properties (a property the page lacks is a QML error).
     QVariantMap properties = t.state ? QVariantMap() : arguments;
-    QObject* state = t.state ? t.state(arguments) : nullptr;
+    // A state that loads what its page shows sends its calls before the page is on the stack;
+    // they belong to the page, not to the one it is opened from or in the place of.
+    const SendingPage sender = SendingPage::opening();
+    QObject* state = nullptr;
+    if (t.state) {
+        const SendingPage::Sending sending(sender);
+        state = t.state(arguments);
+    }
     if (t.qml.isEmpty()) {
         // The placeholder draws only its title; it keeps the arguments the step's page will take.
         properties = {{QStringLiteral("title"), t.title}};
@@ -180,9 +125,12 @@ NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariant
         state->setProperty(kHeldArguments, arguments);
     }
     const QString url = flowPageUrl(page);
-    if (replacing)
-        return navigator.pushReplacement(replacing, NavigatorEntry::Page, url, properties, state);
-    return navigator.push(NavigatorEntry::Page, url, properties, state);
+    NavigatorEntry* opened =
+        replacing
+            ? navigator.pushReplacement(replacing, NavigatorEntry::Page, url, properties, state)
+            : navigator.push(NavigatorEntry::Page, url, properties, state);
+    sender.opened(opened);
+    return opened;
 }
 
 } // namespace ekyc

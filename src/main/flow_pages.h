@@ -1,8 +1,8 @@
 #pragma once
 
+#include "helpers/sending_page.h"
 #include "platform/navigator.h"
 
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 
@@ -35,39 +35,6 @@ NavigatorEntry* openFlowPage(Navigator& navigator, FlowPage page, const QVariant
 
 // The arguments a page of the flow was opened with (a placeholder holds them for its page).
 QVariantMap flowPageArguments(const NavigatorEntry* entry);
-
-// One console line: the answer of `call` is dropped, the customer having moved on from the page
-// that sent it.
-void printDroppedAnswer(const QString& call);
-
-// The page a call was sent from, for a call whose answer acts on that page or opens the next
-// one. The customer may leave that page while the call runs (its back arrow, the platform's back
-// action, its close icon), and the answer must then take them nowhere; a page they merely opened
-// over it meanwhile (the fee table, a picker, the contract) does not count as leaving.
-class SendingPage {
-public:
-    // The top page now: the page whose control the customer has just used.
-    static SendingPage top();
-    explicit SendingPage(NavigatorEntry* page);
-
-    NavigatorEntry* page() const { return m_page; }
-
-    // Whether the answer of `call` still concerns the customer: the page that sent it is on the
-    // stack and the flow has not moved on from it since the call was sent (through another
-    // answer of that page). When it does not, one console line says that the answer is dropped.
-    bool stillThere(const QString& call) const;
-
-    // The answer takes the flow on from the page: what the customer opened over the page while
-    // the call ran closes (toasts stay for their time), and the answer of any call the page sent
-    // before now no longer concerns the customer. Returns the stack to open the next page on.
-    Navigator* moveOn() const;
-
-private:
-    QPointer<NavigatorEntry> m_page;
-    bool m_sentFromAPage;
-    // The flow's moves from the page when the call was sent.
-    int m_moves;
-};
 
 // The busy state of one kind of call (a confirmation, a submit), which belongs to the page that
 // sent the call: it shows while the call runs and that page is on the stack. A page that leaves

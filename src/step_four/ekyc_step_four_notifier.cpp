@@ -240,17 +240,25 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41() {
     m_fourPointOneFailure.clear();
     // The scope may be torn down while an answer is on its way.
     QPointer<EKycStepFourNotifier> self = this;
+    // Every call of the load is the loading page's, also those sent after the customer left it.
+    const SendingPage sender = SendingPage::current();
     const StepFourApi api;
     try {
-        const LeadInfoResponseModel41 lead = co_await api.getLeadInfo41();
+        QCoro::Task<LeadInfoResponseModel41> leadCall =
+            sender.send([&] { return api.getLeadInfo41(); });
+        const LeadInfoResponseModel41 lead = co_await std::move(leadCall);
         if (!self)
             co_return;
         applyLeadInfo41(lead);
-        const ProvinceResponseModel provinces = co_await api.getProvinceNotHasBranch();
+        QCoro::Task<ProvinceResponseModel> withoutCall =
+            sender.send([&] { return api.getProvinceNotHasBranch(); });
+        const ProvinceResponseModel provinces = co_await std::move(withoutCall);
         if (!self)
             co_return;
         m_provinceInfos = provinces.data.provinceInfos;
-        const ProvinceResponseModel provincesHasBranch = co_await api.getProvinceHasBranch();
+        QCoro::Task<ProvinceResponseModel> withCall =
+            sender.send([&] { return api.getProvinceHasBranch(); });
+        const ProvinceResponseModel provincesHasBranch = co_await std::move(withCall);
         if (!self)
             co_return;
         m_provinceInfosHasBrannch = provincesHasBranch.data.provinceInfos;
@@ -313,15 +321,17 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
     const SendingPage sender = SendingPage::top();
     const quint64 call = m_submitting.start(sender.page());
     notify();
+    const QString callName = QStringLiteral("additional/information");
     const StepFourApi api;
     try {
-        const BaseResponseModel answer = co_await api.submitFourPointOne(copy);
+        QCoro::Task<BaseResponseModel> submitting =
+            sender.send([&] { return api.submitFourPointOne(copy); });
+        const BaseResponseModel answer = co_await std::move(submitting);
         if (!self)
             co_return;
         // The customer may have gone back to the face page meanwhile: step 4.2 opens only over
         // the page that asked for it.
-        if (answer.status == QLatin1String("SUCCESS") &&
-            sender.stillThere(QStringLiteral("additional/information"))) {
+        if (sender.stillThere(callName) && answer.status == QLatin1String("SUCCESS")) {
             EventHelper::registerEvent(
                 QStringLiteral("REGISTER_eKYC_INFORMATION_CONFIRM"), QStringLiteral("gender"),
                 m_fourPointOneRequestModel.gender == QLatin1String("0") ? QStringLiteral("Male")
@@ -331,8 +341,11 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointOne() {
         }
     } catch (const ServiceCallError&) {
         // The service call has shown the generic text already.
+        if (self)
+            sender.stillThere(callName);
     } catch (...) {
-        ToastHelper::show(ApiHelper::genericErrorText());
+        if (self && sender.stillThere(callName))
+            ToastHelper::show(ApiHelper::genericErrorText());
     }
     // The button is usable again after any outcome, so the customer can send once more.
     if (self) {

@@ -247,26 +247,31 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
     const quint64 load = ++m_leadLoads42;
     QPointer<EKycStepFourNotifier> self = this;
     const auto current = [&] { return self && load == m_leadLoads42; };
+    // Every call of the load is the loading page's, also those sent after the customer left it.
+    const SendingPage sender = SendingPage::current();
     try {
-        QCoro::Task<LeadInfoResponseModel> leadCall = StepFourApi().getLeadInfo42();
+        QCoro::Task<LeadInfoResponseModel> leadCall =
+            sender.send([] { return StepFourApi().getLeadInfo42(); });
         LeadInfoResponseModel lead = co_await std::move(leadCall);
         if (!current())
             co_return;
         applyLeadInfo42(std::move(lead));
 
-        QCoro::Task<ProvinceResponseModel> withoutCall = StepFourApi().getProvinceNotHasBranch();
+        QCoro::Task<ProvinceResponseModel> withoutCall =
+            sender.send([] { return StepFourApi().getProvinceNotHasBranch(); });
         ProvinceResponseModel without = co_await std::move(withoutCall);
         if (!current())
             co_return;
         m_provinceInfos = std::move(without.data.provinceInfos);
-        QCoro::Task<ProvinceResponseModel> withCall = StepFourApi().getProvinceHasBranch();
+        QCoro::Task<ProvinceResponseModel> withCall =
+            sender.send([] { return StepFourApi().getProvinceHasBranch(); });
         ProvinceResponseModel with = co_await std::move(withCall);
         if (!current())
             co_return;
         m_provinceInfosHasBrannch = std::move(with.data.provinceInfos);
 
         m_isFourPointTwoLoaded = true;
-        getDAO();
+        sender.send([this] { return getDAO(); });
         validateEmail();
     } catch (...) {
         // The page stays not ready, says so and offers to try again.
@@ -484,19 +489,23 @@ QCoro::Task<> EKycStepFourNotifier::submitFourPointTwo() {
     const SendingPage sender = SendingPage::top();
     const quint64 busy = m_submitting.start(sender.page());
     notify();
+    const QString callName = QStringLiteral("stepFourSubmit");
     try {
-        QCoro::Task<BaseResponseModel> call = StepFourApi().submitFourPointTwo(std::move(sent));
+        QCoro::Task<BaseResponseModel> call =
+            sender.send([&] { return StepFourApi().submitFourPointTwo(std::move(sent)); });
         const BaseResponseModel result = co_await std::move(call);
         if (!self)
             co_return;
         // Not over step 4.1 when the customer has gone back to it meanwhile.
-        if (result.status == kSuccess && sender.stillThere(QStringLiteral("stepFourSubmit")))
+        if (sender.stillThere(callName) && result.status == kSuccess)
             if (Navigator* navigator = sender.moveOn())
                 EKycStepFourConfirmState::open(*navigator);
     } catch (const ServiceCallError&) {
         // The service layer has shown the generic text.
-    } catch (...) {
         if (self)
+            sender.stillThere(callName);
+    } catch (...) {
+        if (self && sender.stillThere(callName))
             ToastHelper::show(ApiHelper::genericErrorText());
     }
     if (self) {
@@ -516,14 +525,16 @@ QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStep() {
     const SendingPage sender = SendingPage::top();
     const quint64 busy = m_registeringOtp.start(sender.page());
     notify();
+    const QString callName = QStringLiteral("registerOTP");
     try {
-        QCoro::Task<StepOneResponseModel> call = StepFourApi().registerOTPFinalStep();
+        QCoro::Task<StepOneResponseModel> call =
+            sender.send([] { return StepFourApi().registerOTPFinalStep(); });
         const StepOneResponseModel answer = co_await std::move(call);
         if (!self)
             co_return;
         m_registeringOtp.end(busy);
         // Only from the confirmation page: the customer may have left it meanwhile.
-        if (answer.status == kSuccess && sender.stillThere(QStringLiteral("registerOTP"))) {
+        if (sender.stillThere(callName) && answer.status == kSuccess) {
             AppScope::instance().get<EKycStepOneNotifier>()->setSessionToConfirmed(
                 answer.data.sessionToConfirmed);
             if (Navigator* navigator = sender.moveOn())
@@ -532,8 +543,10 @@ QCoro::Task<> EKycStepFourNotifier::registerOTPFinalStep() {
         }
     } catch (const ServiceCallError&) {
         // The service layer has shown the generic text.
-    } catch (...) {
         if (self)
+            sender.stillThere(callName);
+    } catch (...) {
+        if (self && sender.stillThere(callName))
             ToastHelper::show(ApiHelper::genericErrorText());
     }
     if (!self)

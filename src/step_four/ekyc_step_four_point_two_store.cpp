@@ -196,7 +196,12 @@ void EKycStepFourPointTwoStore::onReferralChanged(const QString& text) {
 }
 
 void EKycStepFourPointTwoStore::onReferralFocusLost() {
-    m_debouncer.run([] { AppScope::instance().get<EKycStepFourNotifier>()->getDAO(); });
+    // The lookup is this page's even when a picker has been opened over it by the time it goes.
+    m_debouncer.run([this] {
+        auto* page = qobject_cast<NavigatorEntry*>(parent());
+        const SendingPage sender = page ? SendingPage(page) : SendingPage::current();
+        sender.send([] { return AppScope::instance().get<EKycStepFourNotifier>()->getDAO(); });
+    });
 }
 
 void EKycStepFourPointTwoStore::onCardChoice(int index) {

@@ -205,8 +205,9 @@ QCoro::Task<> EKycStepOneNotifier::resendOtp(QPointer<NavigatorEntry> otpPage) {
     QPointer<EKycStepOneNotifier> self = this;
     const SendingPage sender(otpPage);
     try {
-        const StepOneResponseModel answer =
-            co_await StepOneApi().stepOneSubmit(m_phoneNumber, m_idNumber, m_partnerCode);
+        QCoro::Task<StepOneResponseModel> resending = sender.send(
+            [&] { return StepOneApi().stepOneSubmit(m_phoneNumber, m_idNumber, m_partnerCode); });
+        const StepOneResponseModel answer = co_await std::move(resending);
         // The session of an OTP page the customer has left must not replace the session of the
         // page they may have reached since, whose code would then never confirm.
         if (!self || !sender.stillThere(QStringLiteral("register")))
@@ -219,6 +220,8 @@ QCoro::Task<> EKycStepOneNotifier::resendOtp(QPointer<NavigatorEntry> otpPage) {
         }
     } catch (...) {
         // A failed resend shows nothing beyond the service client's own toasts.
+        if (self)
+            sender.stillThere(QStringLiteral("register"));
     }
 }
 
@@ -228,7 +231,9 @@ QCoro::Task<> EKycStepOneNotifier::resendOtpStepFour(QPointer<NavigatorEntry> ot
     QPointer<EKycStepOneNotifier> self = this;
     const SendingPage sender(otpPage);
     try {
-        const StepOneResponseModel answer = co_await StepFourApi().registerOTPFinalStep();
+        QCoro::Task<StepOneResponseModel> resending =
+            sender.send([] { return StepFourApi().registerOTPFinalStep(); });
+        const StepOneResponseModel answer = co_await std::move(resending);
         if (!self || !sender.stillThere(QStringLiteral("registerOTP")))
             co_return;
         if (answer.status == kSuccess) {
@@ -239,6 +244,8 @@ QCoro::Task<> EKycStepOneNotifier::resendOtpStepFour(QPointer<NavigatorEntry> ot
         }
     } catch (...) {
         // A failed resend shows nothing beyond the service client's own toasts.
+        if (self)
+            sender.stillThere(QStringLiteral("registerOTP"));
     }
 }
 

@@ -499,7 +499,7 @@ QCoro::Task<> EKycStepThreeLivenessState::finishRecording() {
     int statusCode = 0;
     try {
         const ApiHelper api;
-        QCoro::Task<HttpAnswer> upload = api.uploadVideo(file);
+        QCoro::Task<HttpAnswer> upload = sender.send([&] { return api.uploadVideo(file); });
         const HttpAnswer http = co_await std::move(upload);
         statusCode = http.statusCode;
         answer = decodeAnswer<CaptureLivenessResponseModel>(http.body);

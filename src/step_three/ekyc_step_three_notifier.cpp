@@ -174,8 +174,13 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     bool judged = false;
     try {
         path = TemporaryFiles::write(temporaryImageName(side), jpeg);
-        answer = co_await ApiHelper().upload(
-            QStringLiteral("user-api/lead-auth/private/api/pid/") + name, path, name);
+        // The service client's toasts belong to the camera page, as the answer does.
+        const SendingPage sender = context ? SendingPage(context) : SendingPage::current();
+        QCoro::Task<HttpAnswer> uploading = sender.send([&] {
+            return ApiHelper().upload(QStringLiteral("user-api/lead-auth/private/api/pid/") + name,
+                                      path, name);
+        });
+        answer = co_await std::move(uploading);
         const Json json = parseJsonObject(answer->body);
         if (front)
             frontModel = CaptureFrontResponseModel::fromJson(json);

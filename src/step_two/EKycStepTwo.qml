@@ -159,6 +159,10 @@ EKycPage {
                     width: page.rowWidth
                     items: page.tailNumberTypes
                     selectedIndex: page.notifier.selectedTailNumberType
+                    // While a choice of this page runs, the flow may move on with it: a range
+                    // picked meanwhile would be cleared with the step unseen.
+                    enabled: page.notifier.selectingAccountNumber === ""
+                             && !page.notifier.isLoadingUnselectedAccount
                     onChanged: id => {
                         if (id !== null && id !== undefined)
                             page.notifier.setSelectedTailNumberType(id)

@@ -28,6 +28,7 @@ const QString kChooseAccount = QStringLiteral("REGISTER_ESODEP_CHOOSE_ACCOUNT");
 // only while the step-two page that made it is still open: the customer may have gone back to
 // step one meanwhile.
 const QString kSelectCall = QStringLiteral("select/special-account");
+const QString kDeclineCall = QStringLiteral("un-selected/special-account");
 
 void sendNumberInputEvents(const QString& accountType, const QString& insAdjAccountType,
                            const QString& accountLength) {
@@ -169,13 +170,17 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
     m_accountList.clear();
     m_selectButtons.clear();
     emit changed();
+    const bool phoneMode = m_specialNumberType == QLatin1String(kPhoneNumberType);
+    const QString callName = phoneMode ? kSelectCall : QStringLiteral("search/special-account");
     try {
-        if (m_specialNumberType == QLatin1String(kPhoneNumberType)) {
+        if (phoneMode) {
             const QString phone = AppScope::instance().get<EKycStepOneNotifier>()->phoneNumber();
-            const auto answer = co_await StepTwoApi().selectSpecialAccount(phone, true);
+            QCoro::Task<SelectAccountResponseModel> choosing =
+                sender.send([&] { return StepTwoApi().selectSpecialAccount(phone, true); });
+            const auto answer = co_await std::move(choosing);
             if (!self)
                 co_return;
-            if (answer.status == kSuccess && sender.stillThere(kSelectCall)) {
+            if (sender.stillThere(callName) && answer.status == kSuccess) {
                 sendNumberInputEvents(QStringLiteral("lucky_account"),
                                       QStringLiteral("Phonenumber"), QStringLiteral("10"));
                 navigateStep(sender);
@@ -185,15 +190,18 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
             request.range = m_tailNumberTypes.value(m_selectedTailNumberType).value;
             request.suffix = m_tailNumber;
             request.isPhone = false;
-            const auto answer = co_await StepTwoApi().searchSpecialAccount(request);
+            QCoro::Task<SearchSpecialAccountResponseModel> searching =
+                sender.send([&] { return StepTwoApi().searchSpecialAccount(request); });
+            const auto answer = co_await std::move(searching);
             if (!self)
                 co_return;
-            if (answer.status != kSuccess) {
-                // The service client has shown the answer's message.
-                emit changed();
-            } else if (sender.stillThere(QStringLiteral("search/special-account"))) {
+            if (!sender.stillThere(callName)) {
                 // The numbers found are the searching page's: a step-two page opened since
                 // shows its own search, or none.
+            } else if (answer.status != kSuccess) {
+                // The service client has shown the answer's message.
+                emit changed();
+            } else {
                 sendNumberInputEvents(QStringLiteral("lucky_account"), QStringLiteral("esodep"),
                                       request.range);
                 takeSearchAnswer(answer);
@@ -205,7 +213,7 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
     if (!self)
         co_return;
     if (failure)
-        reportFailure(failure);
+        reportFailure(failure, sender, callName);
     m_searching.end(call);
     emit changed();
 }
@@ -240,11 +248,13 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel ite
     setSelectingAccountNumber(item.accountNumber);
     const bool isPhone = m_specialNumberType == QLatin1String(kPhoneNumberType);
     try {
-        const auto answer = co_await StepTwoApi().selectSpecialAccount(item.accountNumber, isPhone);
+        QCoro::Task<SelectAccountResponseModel> choosing = sender.send(
+            [&] { return StepTwoApi().selectSpecialAccount(item.accountNumber, isPhone); });
+        const auto answer = co_await std::move(choosing);
         if (!self)
             co_return;
         endSelecting(call);
-        if (answer.status == kSuccess && sender.stillThere(kSelectCall)) {
+        if (sender.stillThere(kSelectCall) && answer.status == kSuccess) {
             EventHelper::registerEvent(kChooseAccount, QStringLiteral("luckyaccount_paid"),
                                        isFreeOfCharge(item.fee) ? QStringLiteral("no")
                                                                 : QStringLiteral("yes"));
@@ -254,7 +264,7 @@ QCoro::Task<> EKycStepTwoNotifier::selectSpecialAccount(EKycAccountListModel ite
         if (!self)
             co_return;
         endSelecting(call);
-        reportFailure(std::current_exception());
+        reportFailure(std::current_exception(), sender, kSelectCall);
     }
 }
 
@@ -264,13 +274,14 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccount() {
     const quint64 call = m_declining.start(sender.page());
     emit changed();
     try {
-        const auto answer = co_await StepTwoApi().uselectedSpecialAccount();
+        QCoro::Task<StepTwoUnSelectSpecialAccountResponseModal> declining =
+            sender.send([] { return StepTwoApi().uselectedSpecialAccount(); });
+        const auto answer = co_await std::move(declining);
         if (!self)
             co_return;
         m_declining.end(call);
         emit changed();
-        if (answer.status == kSuccess &&
-            sender.stillThere(QStringLiteral("un-selected/special-account"))) {
+        if (sender.stillThere(kDeclineCall) && answer.status == kSuccess) {
             sendNumberInputEvents(QStringLiteral("normal_account"),
                                   QStringLiteral("normal_account"), QString());
             navigateStep(sender);
@@ -280,7 +291,7 @@ QCoro::Task<> EKycStepTwoNotifier::uselectedSpecialAccount() {
             co_return;
         m_declining.end(call);
         emit changed();
-        reportFailure(std::current_exception());
+        reportFailure(std::current_exception(), sender, kDeclineCall);
     }
 }
 
@@ -366,7 +377,11 @@ void EKycStepTwoNotifier::printSelectButtons(const QVariantList& tabs) const {
     }
 }
 
-void EKycStepTwoNotifier::reportFailure(std::exception_ptr error) {
+void EKycStepTwoNotifier::reportFailure(std::exception_ptr error, const SendingPage& sender,
+                                        const QString& call) {
+    // A failure of a page the customer has left shows nothing on the page they went to.
+    if (!sender.stillThere(call))
+        return;
     try {
         std::rethrow_exception(error);
     } catch (const ServiceCallError&) {

@@ -130,8 +130,10 @@ private:
     // The choice `call` has ended: its row's spinner goes unless a newer choice holds it.
     void endSelecting(quint64 call);
 
-    // A call that failed with an error instead of an answer leaves a toast, never silence.
-    static void reportFailure(std::exception_ptr error);
+    // A call that failed with an error instead of an answer leaves a toast, never silence,
+    // while its page concerns the customer.
+    static void reportFailure(std::exception_ptr error, const SendingPage& sender,
+                              const QString& call);
 
     QString m_lastStep;
     QString m_specialNumberType = QString::fromLatin1(kPhoneNumberType);

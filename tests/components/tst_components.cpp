@@ -793,6 +793,57 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // The list is drawn above every page, outside its box's page: it closes as soon as the box
+    // is no longer live on the screen (the page root hides and disables a page that another
+    // covers, or draws it as a picture on its way out), and a box that is not enabled does not
+    // open it. No pick reaches a page the customer cannot see.
+    void dropDownListClosesWhenItsBoxIsNoLongerLive_data() {
+        QTest::addColumn<QByteArray>("target");
+        QTest::addColumn<QByteArray>("property");
+        QTest::newRow("page hidden") << QByteArray("page") << QByteArray("visible");
+        QTest::newRow("page disabled") << QByteArray("page") << QByteArray("enabled");
+        QTest::newRow("box disabled") << QByteArray("list") << QByteArray("enabled");
+    }
+    void dropDownListClosesWhenItsBoxIsNoLongerLive() {
+        QFETCH(QByteArray, target);
+        QFETCH(QByteArray, property);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* page = scene.create(
+            "Item { objectName: 'page'; width: 390; height: 600; property var picked: []\n"
+            "  EKycDropDownButton { objectName: 'list'; y: 100; width: 358\n"
+            "    items: [{id: 10, label: '3 đến 6 số'}, {id: 11, label: '7 đến 9 số'}]\n"
+            "    onChanged: id => parent.picked.push(id) } }");
+        QQuickItem* list = findItem(page, "list");
+        QObject* popup = list->findChild<QObject*>("dropDownList");
+        scene.tap(findItem(list, "dropDown"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem* second = nullptr;
+        QTRY_VERIFY((second = findItem(scene.window().contentItem(), "dropDownEntry1")));
+
+        QObject* changed = target == "page" ? static_cast<QObject*>(page) : list;
+        changed->setProperty(property.constData(), false);
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(page->property("picked").toList().isEmpty());
+
+        // Not live, the box does not open its list again.
+        changed->setProperty(property.constData(), true);
+        if (target == "list") {
+            list->setProperty("enabled", false);
+            scene.tap(findItem(list, "dropDown"));
+            QTest::qWait(50);
+            QVERIFY(!popup->property("visible").toBool());
+            list->setProperty("enabled", true);
+        }
+        // Live again, it opens and takes a pick as before.
+        scene.tap(findItem(list, "dropDown"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QTRY_VERIFY((second = findItem(scene.window().contentItem(), "dropDownEntry1")));
+        scene.tap(second);
+        QTRY_COMPARE(page->property("picked").toList(), QVariantList{11});
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     // The open list is raised above the page: it casts a shadow below its edge, so that the
     // page under it does not look cut; an entry too long for one line wraps instead of losing
     // its end (the fourth purpose of an account differs from the third only there).

@@ -1,4 +1,5 @@
 #include "../apis/service_fixture.h"
+#include "four_point_two_request.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc_otp/ekyc_otp_page_state.h"
 #include "helpers/app_data.h"
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 using namespace ekyc;
+using ekyc::test::fillValidRequest;
 using ekyc::test::describeToasts;
 
 namespace {
@@ -26,24 +28,6 @@ const QString kProvinces = QStringLiteral("user-api/static/province/find-all");
 
 EKycStepFourNotifier* state() {
     return AppScope::instance().get<EKycStepFourNotifier>();
-}
-
-// A request that passes every check: card wanted, delivered at home, branch chosen.
-void fillValidRequest(EKycStepFourNotifier* s) {
-    FourPointTwoRequestModel& r = s->fourPointTwoRequestModel();
-    r.userNameRegisterQel = "nguyenvanan";
-    r.email = "an.nguyen@mail.vn";
-    r.isRegisterCard = true;
-    r.cardRegister = "DEBIT_CLASSIC";
-    r.answerQuestion = "Lan";
-    r.receiveAtHomeProvinceCode = "01";
-    r.receiveAtHomeDistrictCode = "002";
-    r.receiveAtHomeWardsCode = "00037";
-    r.receiveAtHomeDetail = "12 Phố Hàng Bạc";
-    r.receiveCardBranchCode = "VN0010002";
-    s->setOpenPrimeCard(0);
-    s->setOpenVirtualCard(1);
-    s->setReceiveCardAt(0);
 }
 
 bool waitFor(const std::function<bool()>& done);

@@ -717,24 +717,29 @@ void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing_data() {
     QTest::addColumn<bool>("accepted");
     QTest::addColumn<bool>("closeIcon");
     QTest::addColumn<bool>("stillDrawn");
-    QTest::newRow("accepted, back action") << true << false << true;
-    QTest::newRow("accepted, close icon") << true << true << true;
-    QTest::newRow("rejected, back action") << false << false << true;
-    QTest::newRow("rejected, close icon") << false << true << true;
-    QTest::newRow("accepted, back action, page gone") << true << false << false;
-    QTest::newRow("rejected, close icon, page gone") << false << true << false;
+    QTest::addColumn<int>("httpStatus");
+    QTest::newRow("accepted, back action") << true << false << true << 200;
+    QTest::newRow("accepted, close icon") << true << true << true << 200;
+    QTest::newRow("rejected, back action") << false << false << true << 200;
+    QTest::newRow("rejected, close icon") << false << true << true << 200;
+    QTest::newRow("accepted, back action, page gone") << true << false << false << 200;
+    QTest::newRow("rejected, close icon, page gone") << false << true << false << 200;
+    QTest::newRow("500, back action") << false << false << true << 500;
+    QTest::newRow("500, close icon, page gone") << false << true << false << 500;
 }
 
 // The customer leaves the face page while its video is judged; the answer comes while a view
 // still draws the page on its way out (so its state still exists), or once the page is gone. It
-// opens nothing over the page the customer went to, neither step 4.1 nor the error dialog, and
-// the console says that it was dropped.
+// opens nothing over the page the customer went to, neither step 4.1, the error dialog nor a
+// toast, and the console says that it was dropped.
 void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing() {
     QFETCH(bool, accepted);
     QFETCH(bool, closeIcon);
     QFETCH(bool, stillDrawn);
+    QFETCH(int, httpStatus);
     ScriptedReply reply;
     reply.hold = true;
+    reply.httpStatus = httpStatus;
     if (!accepted)
         reply.failMessage = QStringLiteral("Video không hợp lệ");
     m_service.sim().script(kVideoPath, reply);
@@ -782,6 +787,7 @@ void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing() {
     for (const NavigatorEntry* entry : navigator.entries())
         QVERIFY(entry->component() != flowPageUrl(FlowPage::StepFourPointOne));
     QVERIFY(m_module->entriesOf(QStringLiteral("EKycStepThreeLivenessDialog")).isEmpty());
+    QCOMPARE(m_module->toasts(), (QList<QPair<QString, bool>>()));
     QVERIFY(m_module->lines().contains(QStringLiteral(
         "Answer of pid/liveness dropped: the customer has moved on from the page that sent it")));
     if (stillDrawn)

@@ -13,8 +13,11 @@
 #include <QElapsedTimer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace {
 
@@ -122,6 +125,15 @@ void Walkthrough::print(const QString& line) const {
 }
 
 int Walkthrough::run() {
+    // The console still writes every line; the walkthrough keeps them for "printed".
+    ekyc::Console::setSink([this](const QString& line) {
+        m_printed.append(line);
+        const QByteArray bytes = line.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    });
+    const auto restore = qScopeGuard([] { ekyc::Console::resetSink(); });
     m_context.window->requestActivate();
     pump(kSettleMs);
     QElapsedTimer clock;
@@ -259,6 +271,13 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         if (waitFor([&] { return findVisible(name) == nullptr; }, timeoutMs))
             return {Outcome::Done, {}};
         return {Outcome::Failed, QStringLiteral("\"%1\" is still shown").arg(name)};
+    }
+    if (step.contains("printed")) {
+        const QString wanted = text(step.at("printed"));
+        const int times = step.value("count", 1);
+        if (waitFor([&] { return m_printed.filter(wanted).size() >= times; }, timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("the console printed no such line")};
     }
     if (step.contains("event")) {
         const QString name = text(step.at("event"));

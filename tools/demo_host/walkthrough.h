@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -50,6 +51,8 @@ class OnboardingSimulator;
 //   {"scroll": "purposeDropDown"}      scrolls the page until that item is in the screen's middle
 //   {"event": "REGISTER_eKYC_ACCOUNT_INPUT"}        the host received this event
 //                                      ("count": n, here and with "untilEvent": n times)
+//   {"printed": "Answer of confirmOTP dropped"}     the console printed a line holding this
+//                                      (since the walkthrough started; "count": n times)
 //   {"success": ["\"leadId\""]}        the host received "success" holding these texts
 //   {"successOf": "0912345678"}        the host received "success" as {"data": text}, the text
 //                                      is the final answer as JSON and its result ("data", JSON
@@ -133,4 +136,6 @@ private:
     // Something was typed since the last picture: the filled page is pictured before a tap.
     bool m_typedSinceShot = false;
     int m_geometryFaults = 0;
+    // Every console line printed while the walkthrough runs.
+    QStringList m_printed;
 };
