@@ -20,6 +20,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -73,6 +74,26 @@ QString urlOf(const QString& component) {
 
 // The faults of the shot being drawn that its own steps met (a tap that misses the window).
 QStringList* g_stepFaults = nullptr;
+
+// What QML prints while a shot is drawn. Not every warning reaches the engine's warnings signal
+// (a binding loop is printed straight to the log), so the log is read as well.
+struct QmlLog {
+    QStringList* warnings = nullptr;
+    const Shot* shot = nullptr;
+    QtMessageHandler next = nullptr;
+};
+QmlLog g_qmlLog;
+
+void noteQmlWarning(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    const QLatin1String file(context.file ? context.file : "");
+    if (g_qmlLog.warnings && type != QtDebugMsg && type != QtInfoMsg &&
+        file.endsWith(QLatin1String(".qml")) &&
+        (g_qmlLog.shot->expectedWarning.isEmpty() ||
+         !message.contains(g_qmlLog.shot->expectedWarning)))
+        g_qmlLog.warnings->append(g_qmlLog.shot->name + QStringLiteral(": ") + message);
+    if (g_qmlLog.next)
+        g_qmlLog.next(type, context, message);
+}
 
 void resetModule(Navigator& navigator, QSize screen) {
     AppConfig::instance().reset();
@@ -213,6 +234,11 @@ QImage render(const Shot& shot, QStringList* warnings) {
 
     QImage picture;
     {
+        g_qmlLog = {warnings, &shot, qInstallMessageHandler(noteQmlWarning)};
+        const auto restoreLog = qScopeGuard([] {
+            qInstallMessageHandler(g_qmlLog.next);
+            g_qmlLog = {};
+        });
         QQmlEngine engine;
         OfflineNetworkFactory network([&context] {
             QHash<QString, OfflineNetwork::Resource> resources;
