@@ -14,49 +14,62 @@ Rectangle {
     signal changed(var id)
 
     // The open list is drawn above every page, not inside its own: it closes as soon as its box
-    // is no longer live on the screen (its page covered by another page or dialog, drawn as a
-    // picture while it leaves, or the box hidden or disabled), so that it is never seen over
-    // the next page and no pick on it goes to a page the customer cannot see.
-    readonly property bool live: visible && enabled
+    // is no longer live on the screen (anything opened over its page, a toast included, its
+    // page drawn as a picture while it leaves, or the box hidden or disabled), so that it never
+    // hides what came over the page nor is seen over the next page, and no pick on it goes to a
+    // page the customer cannot see.
+    readonly property bool live: visible && enabled && pageOnTop
     onLiveChanged: if (!live) list.close()
+
+    // The stack entry of the page the box stands on (the page frame holds it); none outside a
+    // page.
+    readonly property var pageEntry: {
+        for (let item = root.parent; item; item = item.parent) {
+            if (item.entry !== undefined)
+                return item.entry
+        }
+        return null
+    }
+    readonly property bool pageOnTop: !pageEntry || EKycShell.navigator.top === pageEntry
 
     readonly property var shownItem: items && selectedIndex >= 0 && selectedIndex < items.length
                                      ? items[selectedIndex] : null
 
     Layout.fillWidth: true
     implicitWidth: 200
-    implicitHeight: 48
+    // The chosen value reads whole: it wraps to a second line inside the 48, and a longer one
+    // makes the box taller, keeping 8 above and below.
+    implicitHeight: Math.max(48, valueText.implicitHeight + (valueText.lineCount > 2 ? 16 : 8))
     color: Theme.fieldFill
     border.width: 1
     border.color: Theme.fieldFill
     radius: 5
 
-    RowLayout {
-        anchors.fill: parent
-        spacing: 0
+    Text {
+        id: valueText
+        objectName: "dropDownValue"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.right: arrow.left
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.shownItem ? root.shownItem.label : ""
+        textFormat: Text.PlainText
+        color: Theme.textDark
+        font.family: Theme.fontMedium
+        font.pixelSize: 14
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.Wrap
+    }
 
-        Item { Layout.preferredWidth: 16 }
-
-        Text {
-            objectName: "dropDownValue"
-            Layout.fillWidth: true
-            text: root.shownItem ? root.shownItem.label : ""
-            textFormat: Text.PlainText
-            color: Theme.textDark
-            font.family: Theme.fontMedium
-            font.pixelSize: 14
-            verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
-        }
-
-        Image {
-            Layout.preferredWidth: 14
-            Layout.preferredHeight: 14
-            source: Theme.image("assets/images/ic_arrow_down.png")
-            sourceSize: Qt.size(28, 28)
-        }
-
-        Item { Layout.preferredWidth: 16 }
+    Image {
+        id: arrow
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        width: 14
+        height: 14
+        source: Theme.image("assets/images/ic_arrow_down.png")
+        sourceSize: Qt.size(28, 28)
     }
 
     MouseArea {

@@ -844,6 +844,89 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // The chosen value reads whole: on a narrow phone the purposes that differ only at their
+    // end ("trong nước", "quốc tế") wrap inside the box, which grows to hold them, rather than
+    // both ending in "…" alike.
+    void dropDownShowsTheWholeChosenValue_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("label");
+        for (const int width : {288, 328, 358, 398}) {
+            for (const char* label : {"Thanh toán, chuyển tiền, kinh doanh trong nước",
+                                      "Thanh toán, chuyển tiền, kinh doanh\tquốc tế",
+                                      "Nhận lương"})
+                QTest::addRow("%d, %s", width, label) << width << QString::fromUtf8(label);
+        }
+    }
+    void dropDownShowsTheWholeChosenValue() {
+        QFETCH(int, width);
+        QFETCH(QString, label);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* column = scene.create("Column { x: 16; width: " + QByteArray::number(width) +
+                                          "\n  EKycDropDownButton { objectName: 'list'; "
+                                          "width: parent.width } }");
+        QQuickItem* list = findItem(column, "list");
+        list->setProperty("items", QVariantList{QVariantMap{{"id", 1}, {"label", label}}});
+        QCoreApplication::processEvents();
+        QQuickItem* value = findItem(list, "dropDownValue");
+        QCOMPARE(value->property("text").toString(), label);
+        QVERIFY(!value->property("truncated").toBool());
+        const QRectF box = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF text = value->mapRectToScene(
+            QRectF(0, 0, value->property("contentWidth").toReal(),
+                   value->property("contentHeight").toReal()));
+        QVERIFY2(box.contains(text), qPrintable(QStringLiteral("text %1,%2 %3x%4 in box %5x%6")
+                                                     .arg(text.x()).arg(text.y())
+                                                     .arg(text.width()).arg(text.height())
+                                                     .arg(box.width()).arg(box.height())));
+        QVERIFY(list->height() >= 48);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // Whatever opens over the box's page closes its list, a toast too: the list is drawn above
+    // every entry of the stack and would hide a toast's message, or take a pick while the toast
+    // holds the page. Once the page is on top again, the box opens its list as before.
+    void dropDownListClosesWhenAnythingOpensOverItsPage_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("toast") << int(NavigatorEntry::Toast);
+        QTest::newRow("dialog") << int(NavigatorEntry::Dialog);
+        QTest::newRow("bottom sheet") << int(NavigatorEntry::BottomSheet);
+        QTest::newRow("page") << int(NavigatorEntry::Page);
+    }
+    void dropDownListClosesWhenAnythingOpensOverItsPage() {
+        QFETCH(int, kind);
+        test::TestModule module;
+        Navigator& navigator = *EKycModule::instance().navigator();
+        NavigatorEntry* pageEntry = navigator.push(NavigatorEntry::Page, "qrc:/tests/Page.qml");
+        Scene scene;
+        QQuickItem* page = scene.create(
+            "EKycPage { width: 390; height: 600; property var picked: []\n"
+            "  EKycDropDownButton { objectName: 'list'; y: 100; width: 358\n"
+            "    items: [{id: 10, label: '3 đến 6 số'}, {id: 11, label: '7 đến 9 số'}]\n"
+            "    onChanged: id => parent.parent.picked.push(id) } }");
+        page->setProperty("entry", QVariant::fromValue(pageEntry));
+        QQuickItem* list = findItem(page, "list");
+        QObject* popup = list->findChild<QObject*>("dropDownList");
+        scene.tap(findItem(list, "dropDown"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+
+        NavigatorEntry* over = navigator.push(NavigatorEntry::Kind(kind), "qrc:/tests/Over.qml");
+        QTRY_VERIFY(!popup->property("visible").toBool());
+        QVERIFY(page->property("picked").toList().isEmpty());
+
+        navigator.remove(over);
+        QCoreApplication::processEvents();
+        QVERIFY(!popup->property("visible").toBool());
+        scene.tap(findItem(list, "dropDown"));
+        QTRY_VERIFY(popup->property("opened").toBool());
+        QQuickItem* second = nullptr;
+        QTRY_VERIFY((second = findItem(scene.window().contentItem(), "dropDownEntry1")));
+        scene.tap(second);
+        QTRY_COMPARE(page->property("picked").toList(), QVariantList{11});
+        navigator.remove(pageEntry);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     // The open list is raised above the page: it casts a shadow below its edge, so that the
     // page under it does not look cut; an entry too long for one line wraps instead of losing
     // its end (the fourth purpose of an account differs from the third only there).
