@@ -16,9 +16,12 @@ Rectangle {
     // Raised by the page while its call that moves the flow on runs (its choice or its
     // submit). That call carries the values shown when it was sent and the next page opens with
     // them, so the page takes no tap and no key meanwhile: a choice taken then would be dropped
-    // unseen. The back control stays usable, so the customer may still leave; pages opened
-    // over this one are not concerned.
+    // unseen. The back control stays usable, so the customer may still leave, and so do the
+    // page's viewControls; pages opened over this one are not concerned.
     property bool sending: false
+    // Controls that only show something and change nothing a call carries (a link to a fee
+    // table): usable while sending too.
+    property list<Item> viewControls
     // The content area, inside the safe area.
     readonly property alias body: body
     default property alias content: body.data
@@ -57,15 +60,18 @@ Rectangle {
         anchors.rightMargin: EKycShell.platform.rightInset
     }
 
-    // While sending, every press on the page goes nowhere, but the one on the back control.
+    // While sending, every press on the page goes nowhere, but those on the back control and
+    // the view controls.
     MouseArea {
         objectName: "sendingBarrier"
         anchors.fill: parent
         visible: page.sending
         onPressed: mouse => {
-            const back = page.backControl
-            mouse.accepted = !(back && back.visible
-                && back.contains(back.mapFromItem(page, mouse.x, mouse.y)))
+            const usable = [page.backControl]
+            for (let i = 0; i < page.viewControls.length; ++i)
+                usable.push(page.viewControls[i])
+            mouse.accepted = !usable.some(control => control && control.visible
+                && control.contains(control.mapFromItem(page, mouse.x, mouse.y)))
         }
     }
 
