@@ -13,11 +13,37 @@ Rectangle {
     // The control that leaves the page (its back arrow): it stays usable under the loading
     // overlay while the page waits for its data.
     property Item backControl: null
+    // Raised by the page while its call that moves the flow on runs (its choice or its
+    // submit). That call carries the values shown when it was sent and the next page opens with
+    // them, so the page takes no tap and no key meanwhile: a choice taken then would be dropped
+    // unseen. The back control stays usable, so the customer may still leave, and so do the
+    // page's viewControls; pages opened over this one are not concerned.
+    property bool sending: false
+    // Controls that only show something and change nothing a call carries (a link to a fee
+    // table): usable while sending too.
+    property list<Item> viewControls
     // The content area, inside the safe area.
     readonly property alias body: body
     default property alias content: body.data
 
     color: Theme.white
+
+    // A field that holds the focus when the call starts gives it up (the button tapped keeps
+    // it, and with it the keyboard), so that no typing reaches the field meanwhile. Once the
+    // start of the call is over: the field's leaving may tell the page's state, which raised
+    // this flag.
+    onSendingChanged: if (sending) Qt.callLater(page.dropFieldFocus)
+    function dropFieldFocus() {
+        const focused = page.Window.activeFocusItem
+        if (page.sending && focused && focused !== page && page.isDescendant(focused))
+            page.clearFocus()
+    }
+    // Keys that would move the focus into a field go nowhere while sending; the back keys still
+    // reach the shell.
+    Keys.onPressed: event => {
+        if (page.sending && event.key !== Qt.Key_Back && event.key !== Qt.Key_Escape)
+            event.accepted = true
+    }
 
     // Takes the keyboard focus away from whatever field holds it.
     function clearFocus() {
@@ -32,6 +58,21 @@ Rectangle {
         anchors.bottomMargin: EKycShell.platform.bottomInset
         anchors.leftMargin: EKycShell.platform.leftInset
         anchors.rightMargin: EKycShell.platform.rightInset
+    }
+
+    // While sending, every press on the page goes nowhere, but those on the back control and
+    // the view controls.
+    MouseArea {
+        objectName: "sendingBarrier"
+        anchors.fill: parent
+        visible: page.sending
+        onPressed: mouse => {
+            const usable = [page.backControl]
+            for (let i = 0; i < page.viewControls.length; ++i)
+                usable.push(page.viewControls[i])
+            mouse.accepted = !usable.some(control => control && control.visible
+                && control.contains(control.mapFromItem(page, mouse.x, mouse.y)))
+        }
     }
 
     // Sees every press first and lets it through: a press that nothing under it takes (empty

@@ -10,6 +10,7 @@ EKycPage {
     objectName: "stepFourPointOnePage"
     readonly property var store: pageState
     backControl: indicator.backControl
+    sending: !!store && store.isLoading
 
     Component.onCompleted: if (store) store.open()
 
@@ -159,9 +160,6 @@ EKycPage {
                     width: parent.width
                     items: page.store ? page.store.purposeItems : []
                     selectedIndex: page.store ? page.store.selectedUsesIndex : 0
-                    // The submit on its way carries the purpose shown when it was sent; step
-                    // 4.2 may open with it, so no other purpose can be picked meanwhile.
-                    enabled: !(page.store && page.store.isLoading)
                     onChanged: id => page.store.choosePurpose(id)
                 }
                 Item { width: 1; height: 24 }

@@ -11,6 +11,9 @@ EKycPage {
     readonly property var notifier: EKycStepTwoNotifier
     readonly property bool tailMode: notifier.isTailNumberMode
     readonly property real rowWidth: width - 32
+    backControl: indicator.backControl
+    sending: notifier.isChoosing
+    viewControls: [feeLink]
 
     // The length ranges, read once the page's start has built them: building them does not
     // notify, and a binding made with the page would keep the list it met before the start.
@@ -38,6 +41,7 @@ EKycPage {
             EKycBanner { anchors.horizontalCenter: parent.horizontalCenter }
             Item { width: 1; height: 9 }
             EKycStepIndicator {
+                id: indicator
                 objectName: "stepIndicator"
                 width: parent.width
                 currentStep: 2
@@ -55,6 +59,7 @@ EKycPage {
             Item { width: 1; height: 8 }
 
             Text {
+                id: feeLink
                 objectName: "feeDetailLink"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Chi tiết biểu phí"
@@ -159,10 +164,6 @@ EKycPage {
                     width: page.rowWidth
                     items: page.tailNumberTypes
                     selectedIndex: page.notifier.selectedTailNumberType
-                    // While a choice of this page runs, the flow may move on with it: a range
-                    // picked meanwhile would be cleared with the step unseen.
-                    enabled: page.notifier.selectingAccountNumber === ""
-                             && !page.notifier.isLoadingUnselectedAccount
                     onChanged: id => {
                         if (id !== null && id !== undefined)
                             page.notifier.setSelectedTailNumberType(id)

@@ -166,11 +166,12 @@ QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
     QPointer<EKycStepTwoNotifier> self(this);
     const SendingPage sender = SendingPage::top();
     std::exception_ptr failure;
+    const bool phoneMode = m_specialNumberType == QLatin1String(kPhoneNumberType);
     const quint64 call = m_searching.start(sender.page());
+    m_searchChoosesPhone = phoneMode;
     m_accountList.clear();
     m_selectButtons.clear();
     emit changed();
-    const bool phoneMode = m_specialNumberType == QLatin1String(kPhoneNumberType);
     const QString callName = phoneMode ? kSelectCall : QStringLiteral("search/special-account");
     try {
         if (phoneMode) {

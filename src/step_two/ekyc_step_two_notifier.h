@@ -41,6 +41,7 @@ class EKycStepTwoNotifier : public QObject {
                    NOTIFY changed)
     Q_PROPERTY(QVariantList selectButtons READ selectButtonsForView NOTIFY changed)
     Q_PROPERTY(QString selectingAccountNumber READ selectingAccountNumber NOTIFY changed)
+    Q_PROPERTY(bool isChoosing READ isChoosing NOTIFY changed)
     Q_PROPERTY(int currentSelectedAccountLength READ getCurrentSelectedAccountLength NOTIFY changed)
 
 public:
@@ -61,6 +62,12 @@ public:
     }
     const QList<EKycStepTwoSelectButtonModel>& selectButtons() const { return m_selectButtons; }
     const QString& selectingAccountNumber() const { return m_selectingAccountNumber; }
+    // A call that moves the step on runs: the phone number's choice, a listed number's choice
+    // or the decline (a search does not move on).
+    bool isChoosing() const {
+        return (m_searching.isBusy() && m_searchChoosesPhone) || m_selecting.isBusy() ||
+               m_declining.isBusy();
+    }
 
     Q_INVOKABLE void setLastStep(const QString& lastStep);
     Q_INVOKABLE void setSpecialNumberType(const QString& type);
@@ -141,6 +148,8 @@ private:
     // Each call's spinner belongs to the step-two page that sent it: a step-two page opened
     // afresh shows none, whatever the page the customer left still waits for.
     PageBusy m_searching{this, [this] { emit changed(); }};
+    // The main action running is the phone number's choice, not a search.
+    bool m_searchChoosesPhone = false;
     QList<EKycDropDownButtonModel> m_tailNumberTypes;
     int m_selectedTailNumberType = 0;
     QList<EKycAccountListModel> m_accountList;

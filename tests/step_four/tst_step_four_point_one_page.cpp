@@ -325,6 +325,120 @@ private slots:
             QCOMPARE(after.value(it.key()), it.value());
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
+
+    // While the submit is on its way, the page takes nothing: the submit carries what was shown
+    // when it was sent and step 4.2 opens with it, so a choice or a keystroke taken meanwhile
+    // would be dropped unseen. The back arrow still leaves the page.
+    void nothingTakenWhileSubmitting_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("gender") << "gender";
+        QTest::newRow("United States") << "usCitizen";
+        QTest::newRow("own current address") << "currentAddress";
+        QTest::newRow("permanent province list") << "province";
+        QTest::newRow("purpose list") << "purpose";
+        QTest::newRow("street focused before the submit") << "street";
+        QTest::newRow("back arrow") << "back";
+    }
+    void nothingTakenWhileSubmitting() {
+        QFETCH(QString, action);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        m_sim->clearScripts();
+        static int serial = 20;
+        ++serial;
+        AppData::instance().setValue(
+            "JWT", m_sim->createLead({"09120000" + QString::number(serial),
+                                      "0123456789" + QString::number(serial), "3-3",
+                                      "NORMAL", "LEAD-01"}));
+        NavigatorEntry* page = openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
+        auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
+        QTRY_VERIFY(notifier->isFourPointOneLoaded());
+        QTRY_VERIFY(scene.find("permanentPicker"));
+        QTRY_VERIFY(!scene.find("loadingOverlay"));
+        QQuickItem* street = scene.find("addressField", scene.find("permanentPicker"));
+        if (action == "street") {
+            // The button keeps the focus: the keyboard stays open through the tap.
+            scene.tap(street, "stepFourPointOneScroll");
+            QTRY_VERIFY(street->hasActiveFocus() ||
+                        scene.window()->activeFocusItem()->parentItem() == street);
+        }
+
+        m_sim->releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_sim->script("user-api/lead-auth/private/api/additional/information", held);
+        const auto state = [&] {
+            const FourPointOneRequestModel& r = notifier->fourPointOneRequestModel();
+            // Nothing shown when a page covers this one.
+            const auto checked = [&](const char* row, int index) {
+                QQuickItem* shown = scene.find(row);
+                QQuickItem* button =
+                    shown ? scene.find(QString("checkedButton%1").arg(index), shown) : nullptr;
+                return button && button->property("isChecked").toBool();
+            };
+            return QStringList{r.gender,
+                               checked("genderRow", 0) ? "Nam shown" : "",
+                               checked("genderRow", 1) ? "Nữ shown" : "",
+                               r.isUSCitizen ? "US" : "not US",
+                               checked("usCitizenRow", 1) ? "Có shown" : "",
+                               notifier->usePermantAddressAsCurrentAddress() ? "same" : "own",
+                               scene.find("currentPicker") ? "current shown" : "",
+                               r.residentialProvinceCode,
+                               r.uses,
+                               notifier->leadInfoResponseModel41().data.residentialAddress,
+                               street->property("text").toString()};
+        };
+        const QStringList before = state();
+        scene.tap(scene.find("submitButton"), "stepFourPointOneScroll");
+        QTRY_COMPARE(m_sim->heldCount(), 1);
+        QVERIFY(notifier->isLoading());
+
+        QQuickItem* overlay = scene.window()->contentItem();
+        if (action == "gender") {
+            scene.tap(scene.find("checkedButton0", scene.find("genderRow")),
+                      "stepFourPointOneScroll");
+        } else if (action == "usCitizen") {
+            scene.tap(scene.find("checkedButton1", scene.find("usCitizenRow")),
+                      "stepFourPointOneScroll");
+        } else if (action == "currentAddress") {
+            scene.tap(scene.find("useCurrentTap"), "stepFourPointOneScroll");
+        } else if (action == "province") {
+            scene.tap(scene.find("provinceBox", scene.find("permanentPicker")),
+                      "stepFourPointOneScroll");
+        } else if (action == "purpose") {
+            scene.tap(scene.find("dropDown", scene.find("purposeDropDown")),
+                      "stepFourPointOneScroll");
+        } else if (action == "street") {
+            scene.type("9");
+            scene.tap(street, "stepFourPointOneScroll");
+            scene.type("8");
+        } else if (action == "back") {
+            scene.tap(scene.find("backButton", scene.find("stepIndicator")),
+                      "stepFourPointOneScroll");
+            QTRY_VERIFY(scene.navigator().topPage() != page);
+            QTRY_VERIFY(scene.navigator().topPage()->component() !=
+                        flowPageUrl(FlowPage::StepFourPointOne));
+            m_sim->releaseHeld();
+            QTest::qWait(300);
+            QVERIFY(scene.navigator().topPage()->component() !=
+                    flowPageUrl(FlowPage::StepFourPointTwo));
+            QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+            return;
+        }
+        QTest::qWait(400);
+        QCOMPARE(state(), before);
+        QVERIFY(!scene.find("searchableListPage"));
+        QVERIFY(!scene.find("dropDownEntry0", overlay));
+        QCOMPARE(scene.navigator().topPage(), page);
+        // The spinner keeps showing what runs.
+        QVERIFY(scene.find("buttonSpinner", scene.find("submitButton")));
+
+        m_sim->releaseHeld();
+        QTRY_COMPARE_WITH_TIMEOUT(scene.navigator().topPage()->component(),
+                                  flowPageUrl(FlowPage::StepFourPointTwo), 20000);
+        QCOMPARE(lastSubmit().value("gender").toString(), before[0]);
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
 };
 
 QTEST_MAIN(TestStepFourPointOnePage)

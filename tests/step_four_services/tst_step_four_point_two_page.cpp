@@ -608,6 +608,78 @@ private slots:
         for (const QString& field : cleared)
             QVERIFY2(s->fourPointTwoValue(field).toString().isEmpty(), qPrintable(field));
     }
+
+    // While the submit is on its way, the page takes nothing: the submit carries what was shown
+    // when it was sent and the confirmation opens with it, so a choice or a keystroke taken
+    // meanwhile would be dropped unseen. The back arrow still leaves the page.
+    void nothingTakenWhileSubmitting_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("branch province list") << "branchProvince";
+        QTest::newRow("card choice") << "card";
+        QTest::newRow("e-mail focused before the submit") << "email";
+        QTest::newRow("referral code") << "referral";
+        QTest::newRow("back arrow") << "back";
+    }
+    void nothingTakenWhileSubmitting() {
+        QFETCH(QString, action);
+        test::QmlScene scene;
+        QVERIFY(scene.start());
+        openLoaded(scene);
+        scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
+        pick(scene, "transactionBranchProvinceBox", "ho chi");
+        pick(scene, "transactionBranchBox", {});
+        // The e-mail field takes the focus again: the button keeps it through the tap.
+        scene.tap(scene.find("emailField"), "stepFourPointTwoScroll");
+        QTRY_VERIFY(scene.window()->activeFocusItem() &&
+                    scene.window()->activeFocusItem()->inherits("QQuickTextInput"));
+
+        m_fixture.sim().releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script("user-api/lead-auth/private/api/stepFourSubmit", held);
+        const auto state = [&] {
+            const FourPointTwoRequestModel& r = notifier()->fourPointTwoRequestModel();
+            return QStringList{QString::number(notifier()->openPrimeCard()),
+                               r.email,
+                               r.receiveCardBranchProvinceCode,
+                               r.receiveCardBranchCode,
+                               notifier()->daoNumber(),
+                               scene.find("searchableListPage") ? "list open" : ""};
+        };
+        const QStringList before = state();
+        NavigatorEntry* page = scene.navigator().topPage();
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_COMPARE(m_fixture.sim().heldCount(), 1);
+
+        if (action == "branchProvince") {
+            scene.tap(scene.find("transactionBranchProvinceBox"), "stepFourPointTwoScroll");
+        } else if (action == "card") {
+            scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+        } else if (action == "email") {
+            scene.type("x");
+        } else if (action == "referral") {
+            scene.tap(scene.find("referralField"), "stepFourPointTwoScroll");
+            scene.type("123");
+        } else if (action == "back") {
+            scene.tap(scene.find("backButton"));
+            QTRY_VERIFY(scene.navigator().topPage() != page);
+            QVERIFY(scene.navigator().topPage()->component().endsWith("EKycStepFourPointOne.qml"));
+            m_fixture.sim().releaseHeld();
+            QTest::qWait(300);
+            QVERIFY(!scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"));
+            return;
+        }
+        QTest::qWait(400);
+        QCOMPARE(state(), before);
+        QCOMPARE(scene.navigator().topPage(), page);
+        QVERIFY(scene.find("buttonSpinner", scene.find("continueButton")));
+
+        m_fixture.sim().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"), 20000);
+        QCOMPARE(lastSubmit().value("receiveCardBranchCode").toString(), before[3]);
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
 };
 
 QTEST_MAIN(TestStepFourPointTwoPage)

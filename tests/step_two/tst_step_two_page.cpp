@@ -363,6 +363,86 @@ private slots:
         QTRY_VERIFY(!notifier()->isLoading() && !notifier()->isLoadingUnselectedAccount());
         QCOMPARE(scene().navigator().entries(), left);
     }
+
+    // While a call that moves the step on runs (a listed number's choice, the phone number's
+    // "Tiếp tục", the decline), the page takes nothing: the call carries what was shown when it
+    // was sent and step three opens with it, so a choice taken meanwhile would be dropped
+    // unseen, or sent as a second call. The back arrow still leaves the page.
+    void nothingTakenWhileChoosing_data() {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("control");
+        QTest::newRow("number, phone radio") << "number" << "phoneRadio";
+        QTest::newRow("number, main button") << "number" << "mainButton";
+        QTest::newRow("number, decline") << "number" << "declineLink";
+        QTest::newRow("number, ending typed") << "number" << "tailField";
+        QTest::newRow("number, another number") << "number" << "otherNumber";
+        QTest::newRow("phone, tail radio") << "phone" << "tailRadio";
+        QTest::newRow("phone, ending typed") << "phone" << "tailField";
+        QTest::newRow("decline, tail radio") << "decline" << "tailRadio";
+        QTest::newRow("decline, main button") << "decline" << "mainButton";
+        QTest::newRow("number, back arrow") << "number" << "backButton";
+    }
+    void nothingTakenWhileChoosing() {
+        QFETCH(QString, call);
+        QFETCH(QString, control);
+        if (call == "number")
+            searchSeveral("686868");
+        const QString path = call == "decline"
+                                 ? "user-api/lead-auth/private/api/un-selected/special-account"
+                                 : "user-api/lead-auth/private/api/select/special-account";
+        m_service.sim().releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(path, held);
+        tap(item(call == "number" ? "accountButton" : call == "phone" ? "mainButton"
+                                                                        : "declineLink"));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+
+        NavigatorEntry* page = scene().navigator().top();
+        const qsizetype requests = m_service.sim().requests().size();
+        const auto state = [&] {
+            QQuickItem* field = scene().find("tailField");
+            return QStringList{notifier()->specialNumberType(),
+                               notifier()->tailNumber(),
+                               field ? field->property("text").toString() : "no field",
+                               QString::number(notifier()->selectedTailNumberType()),
+                               QString::number(notifier()->accountList().size()),
+                               notifier()->selectingAccountNumber()};
+        };
+        const QStringList before = state();
+        if (control == "backButton") {
+            tap(scene().find("backButton", item("stepIndicator")));
+            QTRY_VERIFY(!scene().navigator().contains(page));
+            m_service.sim().releaseHeld();
+            QTRY_VERIFY(!notifier()->isLoading() && !notifier()->isLoadingUnselectedAccount() &&
+                        notifier()->selectingAccountNumber().isEmpty());
+            QVERIFY(!test::shows(scene().navigator().top(), FlowPage::StepThree));
+            return;
+        }
+        if (control == "otherNumber") {
+            const QString chosen = notifier()->selectingAccountNumber();
+            for (const auto& account : notifier()->accountList()) {
+                QQuickItem* row = scene().find("accountRow_" + account.accountNumber);
+                if (row && account.accountNumber != chosen) {
+                    tap(scene().find("accountButton", row));
+                    break;
+                }
+            }
+        } else {
+            tap(item(control));
+            if (control == "tailField")
+                scene().type("99");
+        }
+        QTest::qWait(300);
+        QCOMPARE(state(), before);
+        QCOMPARE(m_service.sim().requests().size(), requests);
+        QCOMPARE(scene().navigator().top(), page);
+
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().size(), requests);
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
 };
 
 QTEST_MAIN(TestStepTwoPage)

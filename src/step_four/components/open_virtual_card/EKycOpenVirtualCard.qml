@@ -65,8 +65,6 @@ Column {
         width: root.width - 16
         items: root.questions
         selectedIndex: root.selectedQuestionIndex
-        // The submit on its way carries the question shown when it was sent.
-        enabled: !root.notifier.isLoading
         onChanged: id => {
             if (id === undefined || id === null)
                 return
