@@ -145,6 +145,14 @@ private slots:
         QTRY_VERIFY(findItem(item("submitButton"), "buttonSpinner"));
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
         tap(item("submitButton")); // ignored while loading
+        // The OTP is sent for the numbers of the submit, and its page confirms them: the
+        // fields take no editing meanwhile, neither the focused one nor another.
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        tap(input("phoneField"));
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QTest::qWait(100);
+        QCOMPARE(stepOne()->idNumber(), "012345678901");
+        QCOMPARE(stepOne()->phoneNumber(), "0912345678");
         m_service.sim().releaseHeld();
         QTRY_VERIFY(item("otpPage"));
         QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
