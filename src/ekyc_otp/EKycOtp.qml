@@ -8,6 +8,8 @@ EKycPage {
     objectName: "otpPage"
     property string otpType: ""
     property string leadCode: ""
+    backControl: backButton
+    sending: EKycOTPNotifier.isLoading
 
     readonly property string phone: escaped(EKycStepOneNotifier.phoneT24)
     readonly property bool shortIntroduction: pageState ? pageState.shortIntroduction : true
@@ -97,6 +99,7 @@ EKycPage {
             readonly property real buttonWidth: (column.width - 3 * Theme.pagePadding) / 2
 
             EKycButtonActionNoBg {
+                id: backButton
                 objectName: "backButton"
                 width: parent.buttonWidth
                 text: "Quay lại"

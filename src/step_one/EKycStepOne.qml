@@ -13,6 +13,8 @@ EKycPage {
     // True while the fields are set up again, so that the focus they give up is not taken
     // for the customer leaving the field.
     property bool rebuilding: false
+    backControl: indicator.backControl
+    sending: EKycStepOneNotifier.isLoading
 
     function rebuild() {
         rebuilding = true
@@ -46,6 +48,7 @@ EKycPage {
             }
             Item { width: 1; height: 9 }
             EKycStepIndicator {
+                id: indicator
                 objectName: "stepIndicator"
                 width: parent.width
                 currentStep: 1

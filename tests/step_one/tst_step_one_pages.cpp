@@ -145,6 +145,14 @@ private slots:
         QTRY_VERIFY(findItem(item("submitButton"), "buttonSpinner"));
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
         tap(item("submitButton")); // ignored while loading
+        // The OTP is sent for the numbers of the submit, and its page confirms them: the
+        // fields take no editing meanwhile, neither the focused one nor another.
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        tap(input("phoneField"));
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        QTest::qWait(100);
+        QCOMPARE(stepOne()->idNumber(), "012345678901");
+        QCOMPARE(stepOne()->phoneNumber(), "0912345678");
         m_service.sim().releaseHeld();
         QTRY_VERIFY(item("otpPage"));
         QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
@@ -215,8 +223,22 @@ private slots:
         tap(item("submitButton"));
         QTRY_VERIFY(item("otpPage"));
         tap(item("otpBox0"));
-        type(QString::fromLatin1(sim::OnboardingSimulator::testOtp));
+        const QString code = QString::fromLatin1(sim::OnboardingSimulator::testOtp);
+        type(code);
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kConfirmOtp, held);
         tap(item("confirmButton"));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        // The confirmation carries the code of when it was sent: the boxes take no editing
+        // meanwhile, in the box that had the focus nor in another.
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        tap(item("otpBox0"));
+        QTest::keyClick(m_window.get(), Qt::Key_Backspace);
+        type("9");
+        QTest::qWait(100);
+        QCOMPARE(otpState()->otp(), code);
+        m_service.sim().releaseHeld();
         QTRY_VERIFY(item("stepTwoPage"));
         QTRY_VERIFY(!item("otpPage"));
     }
