@@ -37,9 +37,8 @@ Rectangle {
 
     Layout.fillWidth: true
     implicitWidth: 200
-    // The chosen value reads whole: it wraps to a second line inside the 48, and a longer one
-    // makes the box taller, keeping 8 above and below.
-    implicitHeight: Math.max(48, valueText.implicitHeight + (valueText.lineCount > 2 ? 16 : 8))
+    // The chosen value reads whole: it wraps, and a long one makes the box taller.
+    implicitHeight: Theme.choiceBoxHeight(valueText)
     color: Theme.fieldFill
     border.width: 1
     border.color: Theme.fieldFill

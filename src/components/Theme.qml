@@ -46,6 +46,13 @@ QtObject {
     readonly property real buttonRadius: 8
     readonly property real gap: 8
 
+    // The height of a grey choice box (a drop-down, a picker) around the text of its chosen
+    // value, which wraps rather than being cut: two lines fill the 48; more keep 8 above and
+    // below.
+    function choiceBoxHeight(text) {
+        return Math.max(48, text.implicitHeight + (text.lineCount > 2 ? 16 : 8))
+    }
+
     // An image asset by the name the pages use, with or without a leading "./":
     // image("./assets/images/ic_back.png") == image("assets/images/ic_back.png").
     function image(name) {

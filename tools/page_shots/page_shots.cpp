@@ -76,7 +76,8 @@ QString urlOf(const QString& component) {
 QStringList* g_stepFaults = nullptr;
 
 // What QML prints while a shot is drawn. Not every warning reaches the engine's warnings signal
-// (a binding loop is printed straight to the log), so the log is read as well.
+// (a binding loop is printed straight to the log), so the log is read as well; a warning the
+// signal brought is printed to the log in the same words and is not listed twice.
 struct QmlLog {
     QStringList* warnings = nullptr;
     const Shot* shot = nullptr;
@@ -89,8 +90,11 @@ void noteQmlWarning(QtMsgType type, const QMessageLogContext& context, const QSt
     if (g_qmlLog.warnings && type != QtDebugMsg && type != QtInfoMsg &&
         file.endsWith(QLatin1String(".qml")) &&
         (g_qmlLog.shot->expectedWarning.isEmpty() ||
-         !message.contains(g_qmlLog.shot->expectedWarning)))
-        g_qmlLog.warnings->append(g_qmlLog.shot->name + QStringLiteral(": ") + message);
+         !message.contains(g_qmlLog.shot->expectedWarning))) {
+        const QString warning = g_qmlLog.shot->name + QStringLiteral(": ") + message;
+        if (!g_qmlLog.warnings->contains(warning))
+            g_qmlLog.warnings->append(warning);
+    }
     if (g_qmlLog.next)
         g_qmlLog.next(type, context, message);
 }

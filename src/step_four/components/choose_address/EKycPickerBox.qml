@@ -9,9 +9,7 @@ Rectangle {
     id: root
     property string text: ""
     property real pairedHeight: 0
-    // Two lines fill the 48; more keep 8 above and below.
-    readonly property real ownHeight:
-        Math.max(48, boxText.implicitHeight + (boxText.lineCount > 2 ? 16 : 8))
+    readonly property real ownHeight: Theme.choiceBoxHeight(boxText)
     signal tap()
 
     implicitHeight: Math.max(ownHeight, pairedHeight)
