@@ -17,8 +17,12 @@ Rectangle {
     // submit). That call carries the values shown when it was sent and the next page opens with
     // them, so the page takes no tap and no key meanwhile: a choice taken then would be dropped
     // unseen. The back control stays usable, so the customer may still leave, and so do the
-    // page's viewControls; pages opened over this one are not concerned.
+    // page's viewControls; the scroller still follows a finger, so that the customer can read
+    // what they sent and bring the back control into view. Pages opened over this one are not
+    // concerned.
     property bool sending: false
+    // The scroll view that holds the page's content, when it has one.
+    property Flickable scroller: null
     // Controls that only show something and change nothing a call carries (a link to a fee
     // table): usable while sending too.
     property list<Item> viewControls
@@ -61,18 +65,37 @@ Rectangle {
     }
 
     // While sending, every press on the page goes nowhere, but those on the back control and
-    // the view controls.
+    // the view controls. Presses inside the scroller are left to the barrier below.
     MouseArea {
         objectName: "sendingBarrier"
         anchors.fill: parent
         visible: page.sending
         onPressed: mouse => {
-            const usable = [page.backControl]
-            for (let i = 0; i < page.viewControls.length; ++i)
-                usable.push(page.viewControls[i])
-            mouse.accepted = !usable.some(control => control && control.visible
-                && control.contains(control.mapFromItem(page, mouse.x, mouse.y)))
+            const scroller = page.scroller
+            const inScroller = !!scroller && scroller.visible
+                && scroller.contains(scroller.mapFromItem(this, mouse.x, mouse.y))
+            mouse.accepted = !inScroller && !page.usableAt(this, mouse.x, mouse.y)
         }
+    }
+    // The barrier over the scroller's view, as the scroller's own child: the scroller watches
+    // the presses its children take, and takes over one that drags, so a finger still scrolls
+    // the page; a press that stays put goes nowhere.
+    MouseArea {
+        objectName: "scrollerSendingBarrier"
+        parent: page.scroller ? page.scroller : page
+        anchors.fill: parent
+        z: 1
+        visible: page.sending && !!page.scroller
+        onPressed: mouse => mouse.accepted = !page.usableAt(this, mouse.x, mouse.y)
+    }
+
+    // The back control or a view control lies under this point of `area`.
+    function usableAt(area, x, y) {
+        const usable = [page.backControl]
+        for (let i = 0; i < page.viewControls.length; ++i)
+            usable.push(page.viewControls[i])
+        return usable.some(control => control && control.visible
+            && control.contains(control.mapFromItem(area, x, y)))
     }
 
     // Sees every press first and lets it through: a press that nothing under it takes (empty

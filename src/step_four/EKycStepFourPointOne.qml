@@ -11,6 +11,7 @@ EKycPage {
     readonly property var store: pageState
     backControl: indicator.backControl
     sending: !!store && store.isLoading
+    scroller: flick
 
     Component.onCompleted: if (store) store.open()
 

@@ -12,6 +12,7 @@ EKycPage {
     readonly property var store: pageState
     backControl: backArea
     sending: notifier.isLoading
+    scroller: flick
     readonly property bool ready: notifier.isFourPointTwoLoaded
     // Bumped on every change of the state: fields and choices are re-created from the request.
     property int generation: 0

@@ -15,6 +15,7 @@ EKycPage {
     property bool rebuilding: false
     backControl: indicator.backControl
     sending: EKycStepOneNotifier.isLoading
+    scroller: scroller
 
     function rebuild() {
         rebuilding = true

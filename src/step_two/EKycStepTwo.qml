@@ -13,6 +13,7 @@ EKycPage {
     readonly property real rowWidth: width - 32
     backControl: indicator.backControl
     sending: notifier.isChoosing
+    scroller: scroller
     viewControls: [feeLink]
 
     // The length ranges, read once the page's start has built them: building them does not

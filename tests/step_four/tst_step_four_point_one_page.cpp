@@ -45,6 +45,24 @@ class TestStepFourPointOnePage : public QObject {
         QTRY_VERIFY(!scene.find("searchableListPage"));
     }
 
+    // Step 4.1 opened for a lead of its own, loaded and ready for taps; null when it did not
+    // get there.
+    NavigatorEntry* openForNewLead(test::QmlScene& scene) {
+        static int serial = 20;
+        ++serial;
+        AppData::instance().setValue(
+            "JWT", m_sim->createLead({"09120000" + QString::number(serial),
+                                      "0123456789" + QString::number(serial), "3-3",
+                                      "NORMAL", "LEAD-01"}));
+        NavigatorEntry* page = openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
+        auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
+        const bool ready = QTest::qWaitFor([&] {
+            return notifier->isFourPointOneLoaded() && scene.find("permanentPicker") &&
+                   !scene.find("loadingOverlay");
+        });
+        return ready ? page : nullptr;
+    }
+
 private slots:
     void initTestCase() {
         m_certs = sim::TestCertificates::generate();
@@ -344,17 +362,9 @@ private slots:
         test::QmlScene scene;
         QVERIFY(scene.start());
         m_sim->clearScripts();
-        static int serial = 20;
-        ++serial;
-        AppData::instance().setValue(
-            "JWT", m_sim->createLead({"09120000" + QString::number(serial),
-                                      "0123456789" + QString::number(serial), "3-3",
-                                      "NORMAL", "LEAD-01"}));
-        NavigatorEntry* page = openFlowPage(scene.navigator(), FlowPage::StepFourPointOne);
+        NavigatorEntry* page = openForNewLead(scene);
+        QVERIFY(page);
         auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
-        QTRY_VERIFY(notifier->isFourPointOneLoaded());
-        QTRY_VERIFY(scene.find("permanentPicker"));
-        QTRY_VERIFY(!scene.find("loadingOverlay"));
         QQuickItem* street = scene.find("addressField", scene.find("permanentPicker"));
         if (action == "street") {
             // The button keeps the focus: the keyboard stays open through the tap.
@@ -437,6 +447,42 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(scene.navigator().topPage()->component(),
                                   flowPageUrl(FlowPage::StepFourPointTwo), 20000);
         QCOMPARE(lastSubmit().value("gender").toString(), before[0]);
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
+    // A submit on its way leaves the page free to scroll by finger: scrolled down to
+    // "Tiếp tục", the customer drags back up to the step indicator and leaves by its arrow; a
+    // tap on the way is still not taken.
+    void scrollsByFingerAndLeavesWhileSubmitting_data() { test::addPhoneScreens(); }
+    void scrollsByFingerAndLeavesWhileSubmitting() {
+        QFETCH(QSize, screen);
+        test::QmlScene scene;
+        QVERIFY(scene.start(screen));
+        m_sim->clearScripts();
+        m_sim->releaseHeld();
+        NavigatorEntry* page = openForNewLead(scene);
+        QVERIFY(page);
+        auto* notifier = AppScope::instance().get<EKycStepFourNotifier>();
+        scene.tap(scene.find("checkedButton0", scene.find("genderRow")), "stepFourPointOneScroll");
+        const QString gender = notifier->fourPointOneRequestModel().gender;
+
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_sim->script("user-api/lead-auth/private/api/additional/information", held);
+        scene.tap(scene.find("submitButton"), "stepFourPointOneScroll");
+        QTRY_COMPARE(m_sim->heldCount(), 1);
+        QVERIFY(notifier->isLoading());
+        QVERIFY(scene.find("stepFourPointOneScroll")->property("contentY").toReal() > 0);
+
+        QVERIFY(scene.dragToStart("stepFourPointOneScroll"));
+        scene.tap(scene.find("checkedButton1", scene.find("genderRow")));
+        QCOMPARE(notifier->fourPointOneRequestModel().gender, gender);
+        scene.tap(scene.find("backButton", scene.find("stepIndicator")));
+        QTRY_VERIFY(!scene.navigator().contains(page));
+        m_sim->releaseHeld();
+        QTest::qWait(300);
+        QVERIFY(scene.navigator().topPage()->component() !=
+                flowPageUrl(FlowPage::StepFourPointTwo));
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 };

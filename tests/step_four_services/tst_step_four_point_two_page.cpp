@@ -680,6 +680,39 @@ private slots:
         QCOMPARE(lastSubmit().value("receiveCardBranchCode").toString(), before[3]);
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
+
+    // A submit on its way leaves the page free to scroll by finger: the customer drags back up
+    // from "Tiếp tục" to read what they sent, a card tapped on the way is not taken, and the
+    // arrow above the page leaves it.
+    void scrollsByFingerAndLeavesWhileSubmitting_data() { test::addPhoneScreens(); }
+    void scrollsByFingerAndLeavesWhileSubmitting() {
+        QFETCH(QSize, screen);
+        test::QmlScene scene;
+        QVERIFY(scene.start(screen));
+        openLoaded(scene);
+        scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
+        pick(scene, "transactionBranchProvinceBox", "ho chi");
+        pick(scene, "transactionBranchBox", {});
+        m_fixture.sim().releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script("user-api/lead-auth/private/api/stepFourSubmit", held);
+        NavigatorEntry* page = scene.navigator().topPage();
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_COMPARE(m_fixture.sim().heldCount(), 1);
+        QVERIFY(scene.find("stepFourPointTwoScroll")->property("contentY").toReal() > 0);
+
+        const int card = notifier()->openPrimeCard();
+        scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+        QCOMPARE(notifier()->openPrimeCard(), card);
+        QVERIFY(scene.dragToStart("stepFourPointTwoScroll"));
+        scene.tap(scene.find("backButton"));
+        QTRY_VERIFY(!scene.navigator().contains(page));
+        m_fixture.sim().releaseHeld();
+        QTest::qWait(300);
+        QVERIFY(!scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
 };
 
 QTEST_MAIN(TestStepFourPointTwoPage)

@@ -15,6 +15,15 @@
 
 namespace ekyc::test {
 
+// The rows of a data function that draws on the narrowest phone, a common small one and the
+// demo host's: the column "screen" (logical points).
+inline void addPhoneScreens() {
+    QTest::addColumn<QSize>("screen");
+    QTest::newRow("320 x 640") << QSize(320, 640);
+    QTest::newRow("360 x 640") << QSize(360, 640);
+    QTest::newRow("390 x 844") << QSize(390, 844);
+}
+
 class QmlScene {
 public:
     // Starts the module and draws its root in a window of that size; the home page stores its
@@ -91,6 +100,43 @@ public:
         }
         const QPointF point = target->mapToScene(target->boundingRect().center());
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point.toPoint());
+    }
+
+    // A finger laid on `from`, moved to `to` in small steps and lifted there, as a person
+    // scrolls a page. It rests before it lifts, so the page does not fling on.
+    void drag(QPointF from, QPointF to) {
+        static QPointingDevice* const finger = QTest::createTouchDevice();
+        QTest::touchEvent(m_window.get(), finger).press(0, from.toPoint());
+        constexpr int kMoves = 12;
+        for (int i = 1; i <= kMoves; ++i) {
+            QTest::qWait(8);
+            QTest::touchEvent(m_window.get(), finger)
+                .move(0, (from + (to - from) * qreal(i) / kMoves).toPoint());
+        }
+        QTest::qWait(120);
+        QTest::touchEvent(m_window.get(), finger).move(0, to.toPoint());
+        QTest::touchEvent(m_window.get(), finger).release(0, to.toPoint());
+    }
+
+    // Drags the named scroll view back to its start with a finger, half a view at a time, as a
+    // person goes back up a page; true once it is there.
+    bool dragToStart(const QString& scrollerName) {
+        QQuickItem* scroller = find(scrollerName);
+        if (!scroller)
+            return false;
+        const QRectF view =
+            scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        const auto contentY = [scroller] { return scroller->property("contentY").toReal(); };
+        for (int i = 0; i < 20 && contentY() > 0.5; ++i) {
+            const qreal before = contentY();
+            drag({view.center().x(), view.top() + view.height() / 4},
+                 {view.center().x(), view.top() + view.height() * 3 / 4});
+            const bool stopped =
+                QTest::qWaitFor([scroller] { return !scroller->property("moving").toBool(); });
+            if (!stopped || contentY() >= before)
+                return false;
+        }
+        return contentY() <= 0.5;
     }
 
     void type(const QString& text) {

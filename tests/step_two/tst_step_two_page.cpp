@@ -42,15 +42,11 @@ class TestStepTwoPage : public QObject {
         QVERIFY(notifier()->accountList().size() > 1);
     }
 
-private slots:
-    void initTestCase() { m_service.start(); }
-    void cleanupTestCase() { m_service.stop(); }
-
-    void init() {
-        m_service.trust();
-        m_module = std::make_unique<test::TestModule>();
+    // Step two drawn afresh on a phone of this size, for a lead whose phone the step-one page
+    // holds.
+    void openOn(QSize screen) {
         m_scene = std::make_unique<test::QmlScene>();
-        QVERIFY(scene().start());
+        QVERIFY(scene().start(screen));
         sim::LeadPreset lead;
         lead.phone = QStringLiteral("0912345678");
         lead.pid = QStringLiteral("012345678901");
@@ -66,6 +62,16 @@ private slots:
             ->setPhoneNumber("0912345678");
         openFlowPage(scene().navigator(), FlowPage::StepTwo, {{"lastStep", QString()}});
         QTRY_VERIFY(scene().find("mainButton"));
+    }
+
+private slots:
+    void initTestCase() { m_service.start(); }
+    void cleanupTestCase() { m_service.stop(); }
+
+    void init() {
+        m_service.trust();
+        m_module = std::make_unique<test::TestModule>();
+        openOn({390, 844});
     }
 
     void cleanup() {
@@ -441,6 +447,41 @@ private slots:
         m_service.sim().releaseHeld();
         QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
         QCOMPARE(m_service.sim().requests().size(), requests);
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
+    // A choice on its way leaves the page free to scroll by finger: after choosing a number far
+    // down the list, the customer drags back up and leaves by the indicator's arrow; the
+    // late answer then opens nothing.
+    void scrollsByFingerAndLeavesWhileChoosing_data() { test::addPhoneScreens(); }
+    void scrollsByFingerAndLeavesWhileChoosing() {
+        QFETCH(QSize, screen);
+        m_scene.reset();
+        AppScope::instance().reset();
+        openOn(screen);
+        searchSeveral("686868");
+        NavigatorEntry* page = scene().navigator().top();
+        m_service.sim().releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script("user-api/lead-auth/private/api/select/special-account", held);
+        QQuickItem* last = nullptr;
+        for (const auto& account : notifier()->accountList()) {
+            if (QQuickItem* row = scene().find("accountRow_" + account.accountNumber))
+                last = row;
+        }
+        QVERIFY(last);
+        tap(scene().find("accountButton", last));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QVERIFY(notifier()->isChoosing());
+
+        QVERIFY(scene().dragToStart("stepTwoScroll"));
+        scene().tap(scene().find("backButton", item("stepIndicator")));
+        QTRY_VERIFY(!scene().navigator().contains(page));
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(!notifier()->isChoosing());
+        QTest::qWait(200);
+        QVERIFY(!test::shows(scene().navigator().top(), FlowPage::StepThree));
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
 };

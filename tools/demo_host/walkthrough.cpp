@@ -217,7 +217,12 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         }
         if (!step.value("underOverlay", false) && !waitForLoaded(timeoutMs))
             return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
-        return tap(name, timeoutMs);
+        return tap(name, timeoutMs, !step.value("asShown", false));
+    }
+    if (step.contains("drag")) {
+        const QString name = text(step.at("drag"));
+        const QString until = step.contains("untilShown") ? text(step.at("untilShown")) : QString();
+        return drag(name, step.value("by", 0.0), until, timeoutMs);
     }
     if (step.contains("type")) {
         if (!waitForLoaded(timeoutMs))
@@ -244,13 +249,32 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     if (step.contains("item")) {
         const QString name = text(step.at("item"));
         const QString wanted = step.contains("text") ? text(step.at("text")) : QString();
+        const QByteArray property =
+            step.contains("property") ? text(step.at("property")).toUtf8() : QByteArray();
+        // With "property", the item's property of that name also holds the value "is".
+        const auto holds = [&](const QQuickItem* item) {
+            if (property.isEmpty())
+                return true;
+            const QVariant value = item->property(property.constData());
+            const nlohmann::ordered_json& is = step.at("is");
+            if (is.is_boolean())
+                return value.metaType().id() == QMetaType::Bool && value.toBool() == is.get<bool>();
+            if (is.is_number())
+                return value.isValid() && value.toDouble() == is.get<double>();
+            return is.is_string() && value.toString() == text(is);
+        };
         const auto shown = [&] {
             const QQuickItem* item = findVisible(name);
-            return item && (wanted.isEmpty() || item->property("text").toString().contains(wanted));
+            return item && holds(item) &&
+                   (wanted.isEmpty() || item->property("text").toString().contains(wanted));
         };
         if (waitFor(shown, timeoutMs))
             return {Outcome::Done, {}};
         const QQuickItem* item = findVisible(name);
+        if (item && !holds(item))
+            return {Outcome::Failed, QStringLiteral("\"%1\" has %2 %3")
+                                         .arg(name, QString::fromUtf8(property),
+                                              item->property(property.constData()).toString())};
         return {Outcome::Failed,
                 item ? QStringLiteral("\"%1\" shows \"%2\"")
                            .arg(name, holdsSecret(item) ? QStringLiteral("***")
@@ -424,17 +448,74 @@ Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) 
     return {Outcome::Done, {}};
 }
 
-Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs) {
+Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, bool scrolling) {
     QQuickItem* item = nullptr;
     if (!waitFor([&] { return (item = findVisible(objectName)) != nullptr; }, timeoutMs))
         return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to tap").arg(objectName)};
-    scrollIntoView(item);
+    if (scrolling)
+        scrollIntoView(item);
+    else if (!inView(item))
+        return {Outcome::Failed, QStringLiteral("\"%1\" is not in view").arg(objectName)};
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     if (!screenRect().contains(at))
         return {Outcome::Failed, QStringLiteral("\"%1\" lies off the screen").arg(objectName)};
     QTest::mouseClick(m_context.window, Qt::LeftButton, {}, at);
     pump(50);
     return {Outcome::Done, {}};
+}
+
+Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const QString& until,
+                                      int timeoutMs) {
+    QQuickItem* item = nullptr;
+    if (!waitFor([&] { return (item = findVisible(objectName)) != nullptr; }, timeoutMs))
+        return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to drag").arg(objectName)};
+    const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) &
+                         screenRect();
+    const QPointF start = shown.center() - QPointF(0, by / 2);
+    const QPointF end = shown.center() + QPointF(0, by / 2);
+    if (!shown.contains(start) || !shown.contains(end))
+        return {Outcome::Failed,
+                QStringLiteral("a drag of %1 does not fit inside \"%2\"").arg(by).arg(objectName)};
+    // A person drags again until what they look for shows, or the page goes no further.
+    constexpr int kMostDrags = 20;
+    for (int i = 0; i < kMostDrags; ++i) {
+        if (!until.isEmpty()) {
+            if (QQuickItem* wanted = findVisible(until); wanted && inView(wanted))
+                return {Outcome::Done, QStringLiteral("%1 drags").arg(i)};
+        }
+        const QPointF before = item->property("contentY").isValid()
+                                   ? QPointF(item->property("contentX").toReal(),
+                                             item->property("contentY").toReal())
+                                   : QPointF();
+        fingerDrag(start, end);
+        waitFor([item] { return !item->property("moving").toBool(); }, timeoutMs);
+        const QPointF after = item->property("contentY").isValid()
+                                  ? QPointF(item->property("contentX").toReal(),
+                                            item->property("contentY").toReal())
+                                  : QPointF();
+        if (until.isEmpty())
+            return {Outcome::Done, QStringLiteral("moved by %1").arg(before.y() - after.y())};
+        if (after == before)
+            break;
+    }
+    return {Outcome::Failed,
+            QStringLiteral("dragging \"%1\" did not bring \"%2\" into view").arg(objectName, until)};
+}
+
+void Walkthrough::fingerDrag(QPointF from, QPointF to) {
+    static QPointingDevice* const finger = QTest::createTouchDevice();
+    QTest::touchEvent(m_context.window, finger).press(0, from.toPoint());
+    constexpr int kMoves = 12;
+    for (int i = 1; i <= kMoves; ++i) {
+        pump(8);
+        QTest::touchEvent(m_context.window, finger)
+            .move(0, (from + (to - from) * qreal(i) / kMoves).toPoint());
+    }
+    // It rests before it lifts, so the page stops where the finger left it.
+    pump(120);
+    QTest::touchEvent(m_context.window, finger).move(0, to.toPoint());
+    QTest::touchEvent(m_context.window, finger).release(0, to.toPoint());
+    pump(50);
 }
 
 Walkthrough::Result Walkthrough::type(const QString& objectName, const QString& value, bool replace,
@@ -554,19 +635,32 @@ QRectF Walkthrough::screenRect() const {
         QRectF(0, 0, m_context.screen->width(), m_context.screen->height()));
 }
 
-void Walkthrough::scrollIntoView(QQuickItem* item, bool toMiddle) {
-    // A person scrolls a long page until what they want to tap is wholly in view: the edge of
-    // the screen may hold a safe-area inset or a bar drawn over the page.
+namespace {
+
+QQuickItem* scrollerOf(QQuickItem* item) {
     QQuickItem* flickable = item->parentItem();
     while (flickable && !flickable->inherits("QQuickFlickable"))
         flickable = flickable->parentItem();
+    return flickable;
+}
+
+} // namespace
+
+bool Walkthrough::inView(QQuickItem* item) const {
+    // Wholly in view: the edge of the screen may hold a safe-area inset or a bar drawn over the
+    // page.
     QRectF visible = screenRect();
-    if (flickable)
+    if (QQuickItem* flickable = scrollerOf(item))
         visible &= flickable->mapRectToScene(QRectF(0, 0, flickable->width(), flickable->height()));
     const QRectF inScene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    const bool inView = inScene.height() <= visible.height() ? visible.contains(inScene)
-                                                             : visible.contains(inScene.center());
-    if ((!toMiddle && inView) || !flickable)
+    return inScene.height() <= visible.height() ? visible.contains(inScene)
+                                                : visible.contains(inScene.center());
+}
+
+void Walkthrough::scrollIntoView(QQuickItem* item, bool toMiddle) {
+    // A person scrolls a long page until what they want to tap is wholly in view.
+    QQuickItem* flickable = scrollerOf(item);
+    if ((!toMiddle && inView(item)) || !flickable)
         return;
     QQuickItem* content = flickable->property("contentItem").value<QQuickItem*>();
     if (!content)

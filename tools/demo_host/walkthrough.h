@@ -37,6 +37,8 @@ class OnboardingSimulator;
 //   {"tap": "submitButton"}            taps the centre of the visible item of that name, once
 //                                      the loading overlay is gone ("underOverlay": true taps
 //                                      what works under it, such as a back arrow)
+//                                      ("asShown": true taps it only where the screen shows
+//                                      it now, and fails when it is not wholly in view)
 //   {"tap": "captureButton", "untilPage": "..."} or "untilSee": "..." or "untilEvent": "..."
 //                                      taps again every 3 s until that page is on top, that
 //                                      text is shown or the host received that event
@@ -48,7 +50,13 @@ class OnboardingSimulator;
 //   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
 //   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
 //   {"item": "purposeDropDown/dropDownValue", "text": "Nhận lương"}   ... and its text holds this
+//   {"item": "genderRow/checkedButton0", "property": "isChecked", "is": true}
+//                                      ... and that property of it has that value
 //   {"scroll": "purposeDropDown"}      scrolls the page until that item is in the screen's middle
+//   {"drag": "stepTwoScroll", "by": 300}            a finger on the middle of that item moves
+//                                      300 down (negative: up) and lifts, as a person scrolls;
+//                                      with "untilShown": "stepIndicator/backButton" it drags
+//                                      again until that item is wholly in view
 //   {"event": "REGISTER_eKYC_ACCOUNT_INPUT"}        the host received this event
 //                                      ("count": n, here and with "untilEvent": n times)
 //   {"printed": "Answer of confirmOTP dropped"}     the console printed a line holding this
@@ -90,7 +98,11 @@ private:
 
     Result runStep(const nlohmann::ordered_json& step);
     Result expectPage(const QString& name, int timeoutMs);
-    Result tap(const QString& objectName, int timeoutMs);
+    // Without `scrolling`, taps the item only where the screen shows it now.
+    Result tap(const QString& objectName, int timeoutMs, bool scrolling = true);
+    Result drag(const QString& objectName, qreal by, const QString& until, int timeoutMs);
+    // A finger laid on `from`, moved to `to` in small steps and lifted there.
+    void fingerDrag(QPointF from, QPointF to);
     Result type(const QString& objectName, const QString& text, bool replace, int timeoutMs);
     Result pressKey(const QString& name);
     Result checkSuccessPayload(const QString& phone, int timeoutMs);
@@ -106,6 +118,8 @@ private:
     bool seesText(const QString& text) const;
     // The host received that event at least `times` times.
     bool hostReceived(const QString& event, int times = 1) const;
+    // The item lies wholly inside the screen and the view of the page that holds it.
+    bool inView(QQuickItem* item) const;
     // Scrolls the page under `item` until the item is on the screen (or in its middle).
     void scrollIntoView(QQuickItem* item, bool toMiddle = false);
     QRectF screenRect() const;
