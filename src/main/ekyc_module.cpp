@@ -45,6 +45,7 @@ QCoro::Task<> EKycModule::start() {
     declareStateObjects(AppScope::instance());
 
     m_navigator.popUntilFirst();
+    lowerBusyStates(AppScope::instance());
     if (m_navigator.count() == 0) {
         m_navigator.push(NavigatorEntry::Page, Navigator::qmlUrl(QStringLiteral("main/EKycHome")));
     }

@@ -22,4 +22,9 @@ void declareStateObjects(AppScope& scope) {
     scope.declare<EKycStepThreeLivenessNotifier>();
 }
 
+void lowerBusyStates(AppScope& scope) {
+    if (scope.exists<EKycStepOneNotifier>())
+        scope.get<EKycStepOneNotifier>()->dropSubmit();
+}
+
 } // namespace ekyc

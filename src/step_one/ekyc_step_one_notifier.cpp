@@ -84,7 +84,17 @@ void EKycStepOneNotifier::onSubmit() {
 }
 
 void EKycStepOneNotifier::setIsLoading(bool value) {
-    m_isLoading = value;
+    if (value)
+        m_submitting.start(nullptr);
+    else
+        m_submitting.clear();
+    notify();
+}
+
+void EKycStepOneNotifier::dropSubmit() {
+    if (!m_submitting.isBusy())
+        return;
+    m_submitting.clear();
     notify();
 }
 
@@ -122,7 +132,12 @@ QCoro::Task<> EKycStepOneNotifier::waitForSettings() {
 QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
     QPointer<EKycStepOneNotifier> self = this;
     const quint64 closings = EKycModule::instance().closings();
-    setIsLoading(true);
+    const quint64 call = m_submitting.start(nullptr);
+    notify();
+    const auto ended = [this, call] {
+        if (m_submitting.end(call))
+            notify();
+    };
     try {
         // The request must carry the partner code and go to the service the host asked for.
         co_await waitForSettings();
@@ -132,7 +147,7 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
         // and no answer can open a page of theirs in a module started again.
         if (EKycModule::instance().closings() != closings) {
             Console::print(QStringLiteral("Step-one submit dropped: the module closed"));
-            setIsLoading(false);
+            ended();
             co_return;
         }
         StepOneResponseModel answer;
@@ -164,14 +179,14 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
         } else {
             ToastHelper::showError(answer.message);
         }
-        setIsLoading(false);
+        ended();
     } catch (const std::exception& error) {
         Console::print(QString::fromUtf8(error.what()));
     } catch (...) {
         Console::print(QStringLiteral("Unknown error in the step-one submit"));
     }
     if (self)
-        setIsLoading(false);
+        ended();
 }
 
 QCoro::Task<> EKycStepOneNotifier::showLead02Dialog(QString phoneDB) {

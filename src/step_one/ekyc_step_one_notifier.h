@@ -2,6 +2,7 @@
 
 #include "apis/models/response/step_one_response_model.h"
 #include "main/app_scope.h"
+#include "main/flow_pages.h"
 #include "platform/camera_service.h"
 #include "platform/navigator.h"
 
@@ -44,7 +45,7 @@ public:
     QString partnerCode() const { return m_partnerCode; }
     QString idNumberError() const { return m_idNumberError; }
     QString idNumber() const { return m_idNumber; }
-    bool isLoading() const { return m_isLoading; }
+    bool isLoading() const { return m_submitting.isBusy(); }
     const QList<CameraDescription>& cameras() const { return m_cameras; }
     const StepOneResponseModel& stepOneResponseModel() const { return m_stepOneResponseModel; }
     const QString& sessionToConfirmed() const { return m_sessionToConfirmed; }
@@ -61,6 +62,9 @@ public:
     void setPartnerCode(const QString& value) { m_partnerCode = value; }
     void setCameras(const QList<CameraDescription>& cameras) { m_cameras = cameras; }
     void setIsLoading(bool value);
+    // The module starts again: a submit of the customer who left, still waiting for the host's
+    // settings, holds the new step one busy no longer.
+    void dropSubmit();
     void setStepOneResponseModel(const StepOneResponseModel& model);
     void setSessionToConfirmed(const QString& value);
 
@@ -94,7 +98,10 @@ private:
     QString m_idNumberError;
     QString m_idNumber;
     QList<CameraDescription> m_cameras;
-    bool m_isLoading = false;
+    // The submit's busy state. The step-one page outlives the module's view (it is the home),
+    // so no page's leaving lowers it: a module started again does (dropSubmit), and a submit
+    // left behind, when it ends, does not end a newer one's.
+    PageBusy m_submitting{this, [this] { notify(); }};
     StepOneResponseModel m_stepOneResponseModel;
     QString m_sessionToConfirmed;
     bool m_settingsPending = false;

@@ -411,6 +411,44 @@ private slots:
         QVERIFY(module.entriesOf("ekyc_otp/EKycOtp").isEmpty());
     }
 
+    // A module closed and started again while a submit waited for the settings starts idle: its
+    // step one takes taps at once, and the old wait, when it ends, does not end the new page's
+    // own submit.
+    void moduleStartedAgainStartsIdle() {
+        test::TestModule module;
+        {
+            EKycStepOnePageState page;
+            submitWhileTheSettingsArePending(module, page);
+            module.advance(5000);
+            QVERIFY(stepOne()->isLoading());
+            EKycModule::instance().closeView();
+        }
+        bool started = false;
+        [](bool* started) -> QCoro::Task<> {
+            co_await EKycModule::instance().start();
+            *started = true;
+        }(&started);
+        QTRY_VERIFY(started);
+        QVERIFY(!stepOne()->isLoading());
+
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kRegister, held);
+        EKycStepOnePageState again;
+        again.setUp();
+        typeNumbers(kPhone, kPid);
+        stepOne()->onSubmit();
+        QVERIFY(stepOne()->isLoading());
+        // The old wait ends with its time, and the new submit, which waited for the same
+        // settings, goes on with it and is held.
+        module.advance(5000);
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QVERIFY(module.printed(QStringLiteral("Step-one submit dropped: the module closed")));
+        QVERIFY(stepOne()->isLoading());
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(!stepOne()->isLoading());
+    }
+
     void stepOneResendKeepsTheNewSession() {
         test::TestModule module;
         m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
