@@ -93,6 +93,21 @@ QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
     return request;
 }
 
+// The message Qt gives the error it files an error status under. Qt writes it in English
+// whatever the language, after the address and the reason phrase (or, in later versions and
+// without a phrase, the code).
+bool isStatusMessage(const QNetworkReply& reply, int code) {
+    const QString url = reply.url().toString();
+    const QString reason = reply.attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const QString withReason =
+        QStringLiteral("Error transferring %1 - server replied: %2").arg(url, reason);
+    const QString withCode =
+        QStringLiteral("Error transferring %1 - server replied with status code %2")
+            .arg(url, QString::number(code));
+    const QString message = reply.errorString();
+    return message == withReason || message == withCode;
+}
+
 // A reply that carries an HTTP status is an answer, whatever error Qt files an error status
 // under (a 400 or 418 as a protocol error, a 407 as a proxy error, a 404 as a content error).
 // An error that comes with a success or redirect status, or a content error with a server
@@ -101,16 +116,30 @@ QNetworkRequest makeRequest(const QString& url, const HeaderList& headers) {
 // the service never sent in its place). Those, and a reply that ended short of a status or
 // broke off in the network layer after it (a dropped connection mid-body), are transport
 // failures.
-bool isTransportFailure(QNetworkReply::NetworkError error, const QVariant& status) {
+//
+// A client-error status without an error of its own (429, 422) is filed under the same content
+// error as a refused body, and a refused body keeps that error whatever the status: a compressed
+// client-error reply with that error is an answer only when the error is the status's own, told
+// by its message. A plain body is never refused, so its answers do not depend on the message.
+bool isTransportFailure(const QNetworkReply& reply) {
+    const QVariant status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         return true;
+    const QNetworkReply::NetworkError error = reply.error();
     if (error == QNetworkReply::NoError)
         return false;
     const int code = status.toInt();
     if (code < 400)
         return true;
-    if (code >= 500 && error == QNetworkReply::UnknownContentError)
-        return true;
+    if (error == QNetworkReply::UnknownContentError) {
+        if (code >= 500)
+            return true;
+        const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed();
+        const bool compressed =
+            !encoding.isEmpty() && encoding.compare("identity", Qt::CaseInsensitive) != 0;
+        if (compressed && !isStatusMessage(reply, code))
+            return true;
+    }
     if (error == QNetworkReply::ProxyAuthenticationRequiredError)
         return false;
     return error < QNetworkReply::ContentAccessDenied;
@@ -133,10 +162,10 @@ HttpAnswer answerOf(QNetworkReply* reply, const ReplyBounds& bounds) {
     case ReplyBounds::Broken::No:
         break;
     }
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportFailure(reply->error(), status))
+    if (isTransportFailure(*reply))
         throw TransportError(reply->error(), reply->errorString());
-    return HttpAnswer{status.toInt(), reply->readAll(), reply->rawHeaderPairs()};
+    return HttpAnswer{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+                      reply->readAll(), reply->rawHeaderPairs()};
 }
 
 // Waits for the whole answer. Everything that builds temporaries stays outside the

@@ -677,7 +677,8 @@ private slots:
     // A compressed answer is read as what it unpacks to, and within the bound once unpacked:
     // beyond it, or when Qt refuses to unpack a body that grows far beyond what was sent (a
     // thousand blanks a byte), the call fails as a transport error, and neither a toast nor the
-    // console shows what came.
+    // console shows what came, whatever the status. A client-error status that Qt files under
+    // the same error as a refused body (429) is still an answer when its body unpacks.
     void compressedAnswers_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QByteArray>("encoding");
@@ -693,16 +694,22 @@ private slots:
             digit = "0123456789abcdef"[(seed >> 16) & 0xf];
         }
         const QByteArray bomb = envelope + QByteArray(64 * 1024 * 1024, ' ');
-        const QList<std::tuple<const char*, QByteArray, QByteArray, bool>> bodies{
+        QList<std::tuple<QByteArray, QByteArray, QByteArray, bool>> bodies{
             {"small", "200 OK", envelope, true},
             {"refused by Qt", "200 OK", bomb, false},
             {"refused by Qt, server error", "500 Internal Server Error", bomb, false},
             {"beyond the bound once unpacked", "200 OK", envelope + ' ' + digits, false},
         };
+        // Without a reason phrase too, as every answer over HTTP/2 comes.
+        for (const QByteArray status :
+             {"400 Bad Request", "404 Not Found", "429 Too Many Requests", "429"}) {
+            bodies.append({"small, " + status, status, envelope, true});
+            bodies.append({"refused by Qt, " + status, status, bomb, false});
+        }
         for (const char* kind : {"post", "get", "upload"}) {
             for (const char* encoding : {"gzip", "deflate"}) {
                 for (const auto& [name, status, unpacked, answered] : bodies)
-                    QTest::addRow("%s, %s, %s", kind, encoding, name)
+                    QTest::addRow("%s, %s, %s", kind, encoding, name.constData())
                         << QString::fromLatin1(kind) << QByteArray(encoding) << status << unpacked
                         << answered;
             }
@@ -729,16 +736,36 @@ private slots:
         test::TaskRun<HttpAnswer> call(callOf(kind, file));
         const auto settle = qScopeGuard([&] { finishCall(module, call); });
         QTRY_VERIFY_WITH_TIMEOUT(call.done(), 20000);
-        QVERIFY(module.toasts().isEmpty());
+        const int code = status.left(3).toInt();
         if (answered) {
             const HttpAnswer result = call.result();
-            QCOMPARE(result.statusCode, 200);
+            QCOMPARE(result.statusCode, code);
             QCOMPARE(result.body, unpacked);
+            // Answers as any other: a POST or upload not answered with 200 shows the generic
+            // text, a GET never looks at the status.
+            const QStringList toasts = code != 200 && kind != "get"
+                                           ? QStringList{"red: " + ApiHelper::genericErrorText()}
+                                           : QStringList{};
+            QCOMPARE(test::describeToasts(module.toasts()), toasts);
             return;
         }
-        QVERIFY(transportError(call).has_value());
-        QVERIFY2(!module.lines().join('\n').contains("API_RESPONSE"),
-                 qPrintable(module.lines().join('\n').left(300)));
+        QVERIFY(module.toasts().isEmpty());
+        // Nothing of what came reaches the console: what Qt leaves in place of a refused body
+        // prints as replacement characters.
+        const QString console = module.lines().join('\n');
+        QVERIFY2(!console.contains("API_RESPONSE") &&
+                     !console.contains(QChar::ReplacementCharacter),
+                 qPrintable(console.left(300)));
+        try {
+            const HttpAnswer result = call.result();
+            QFAIL(qPrintable(QStringLiteral("answered %1 with %2 bytes")
+                                 .arg(result.statusCode)
+                                 .arg(result.body.size())));
+        } catch (const TransportError& error) {
+            QCOMPARE(error.code(), QNetworkReply::UnknownContentError);
+        } catch (const std::exception& error) {
+            QFAIL(error.what());
+        }
     }
 
     // Qt's reader has no bound of its own on what comes before the body: a header line that
