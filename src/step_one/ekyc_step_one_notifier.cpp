@@ -109,8 +109,12 @@ void EKycStepOneNotifier::setSessionToConfirmed(const QString& value) {
 }
 
 void EKycStepOneNotifier::setSettingsPending(bool pending) {
+    // Settled once is news, settled again is not: a wait resumes on a queued call, and a second
+    // one queued in the same turn (the time-out and the host's late answer, or two waits' time-
+    // outs) would reach the wait after it has ended.
+    const bool settled = m_settingsPending && !pending;
     m_settingsPending = pending;
-    if (!pending)
+    if (settled)
         emit settingsSettled();
 }
 

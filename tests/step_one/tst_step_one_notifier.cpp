@@ -394,6 +394,24 @@ private slots:
         QTRY_COMPARE(stepOne()->partnerCode(), "LATE7");
     }
 
+    // The wait's time running out and the host's late settings in the same turn of the event
+    // loop (or two waits' times, after a module started again): the waiting submits go on once
+    // each, and nothing wakes a wait that has already ended.
+    void settingsSettledTwiceInOneTurn() {
+        test::TestModule module;
+        EKycStepOnePageState page;
+        submitWhileTheSettingsArePending(module, page);
+        module.advance(0);
+        QSignalSpy settled(stepOne(), &EKycStepOneNotifier::settingsSettled);
+        module.timers().advance(EKycStepOneNotifier::kSettingsWaitMs);
+        module.host().releasePending(QStringLiteral("{\"partner_code\": \"LATE7\"}"));
+        stepOne()->setSettingsPending(false);
+        QCOMPARE(settled.size(), 1);
+        QTRY_VERIFY(!stepOne()->isLoading());
+        module.advance(1000);
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
+    }
+
     // A submit that waits for the host's settings when the module closes sends nothing: its
     // answer would open the OTP page of a customer who has left, or of the next one once the
     // module starts again.

@@ -321,6 +321,17 @@ int main(int argc, char* argv[]) {
         context.simulator = &simulator;
         context.timers = virtualTimers.get();
         context.moduleClosed = [&moduleClosed] { return moduleClosed; };
+        // The host opens the module again, as a customer who starts over: the closed view goes,
+        // the module starts, a new view shows it.
+        context.reopenModule = [&view, &moduleClosed]() -> QCoro::Task<> {
+            QQuickItem* holder = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("hostModule"));
+            if (holder)
+                holder->setProperty("active", false);
+            co_await ekyc::EKycModule::instance().start();
+            moduleClosed = false;
+            if (holder)
+                holder->setProperty("active", true);
+        };
         Walkthrough walkthrough(context, scenarioName,
                                 scenario.value("walkthrough", nlohmann::ordered_json::array()),
                                 pictures);

@@ -339,6 +339,17 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         return {Outcome::Failed, expected ? QStringLiteral("the module did not close")
                                           : QStringLiteral("the module closed")};
     }
+    if (step.contains("reopen")) {
+        bool reopened = false;
+        [](Walkthrough* self, bool* done) -> QCoro::Task<> {
+            co_await self->m_context.reopenModule();
+            *done = true;
+        }(this, &reopened);
+        if (!waitFor([&] { return reopened; }, timeoutMs))
+            return {Outcome::Failed, QStringLiteral("the module did not start again")};
+        pump(kSettleMs);
+        return {Outcome::Done, {}};
+    }
     if (step.contains("requests")) {
         const QString path = text(step.at("requests"));
         const int wanted = step.value("count", 1);
