@@ -20,14 +20,15 @@ Item {
         id: sheet
         objectName: "toastSheet"
         width: parent.width
-        height: 150
+        // The box, 100 high or as high as the message box's four lines need, and the 50 below.
+        height: Math.max(100, messageBox.height) + 50
         y: parent.height - height
         clip: true
 
         // Slides up from the bottom edge when shown.
         transform: Translate {
             NumberAnimation on y {
-                from: 150
+                from: sheet.height
                 to: 0
                 duration: 150
                 easing.type: Easing.OutCubic
@@ -55,6 +56,7 @@ Item {
             anchors.bottomMargin: 50
 
             Rectangle {
+                id: messageBox
                 objectName: "toastBox"
                 anchors.centerIn: parent
                 width: Math.min(parent.width, messageText.implicitWidth + 32)
@@ -69,15 +71,10 @@ Item {
                     width: Math.min(implicitWidth, sheet.width - 60 - 32)
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    // The box stays inside the sheet's 100: up to four lines, as many as fit
-                    // in the font; a message laid out on more ends in "…".
-                    maximumLineCount: Math.max(1, Math.min(4, Math.floor((100 - 28) / lines.height)))
+                    // As many lines as ToastHelper cuts a message to; one laid out on more
+                    // ends in "…". The box grows to hold them, so none is hidden.
+                    maximumLineCount: 4
                     elide: Text.ElideRight
-
-                    FontMetrics {
-                        id: lines
-                        font: messageText.font
-                    }
                     text: toast.message
                     textFormat: Text.PlainText
                     color: Theme.white

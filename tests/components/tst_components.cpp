@@ -22,6 +22,7 @@
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextLayout>
 
 #include <memory>
 
@@ -1138,11 +1139,13 @@ private slots:
     }
 
     // However the service's message is laid out (its own line breaks, long words, no blank
-    // at all), the toast's box holds at most its four lines inside the sheet's 100-high box,
-    // from the message's start.
+    // at all), the toast draws at most its four lines, from the message's start, inside its
+    // box and on the screen; its box holds four lines of its font, never more, so a refusal
+    // written in a few sentences reads whole on the smallest phone.
     void toastBoxKeepsToItsLines_data() {
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("whole");
         QStringList segments;
         for (int i = 0; i < 40; ++i)
             segments.append(QStringLiteral("Lỗi %1").arg(i));
@@ -1150,39 +1153,80 @@ private slots:
         const QString words = QStringLiteral("Giao dịch không thành công, vui lòng thử lại sau. ")
                                   .repeated(6);
         const QString unbroken = QString(200, u'W');
+        // Four lines at 320 and 360.
+        const QString refusal =
+            QStringLiteral("Số điện thoại đã được đăng ký tài khoản. Vui lòng liên hệ tổng đài "
+                           "để được hỗ trợ hoặc dùng số điện thoại khác");
+        // More than four lines on every phone.
+        const QString longer =
+            refusal + QStringLiteral(". Tổng đài phục vụ từ 8 giờ đến 17 giờ các ngày làm việc "
+                                     "trong tuần, trừ ngày lễ và Tết, cùng các chi nhánh trên toàn "
+                                     "quốc");
         for (const int width : {320, 360, 390, 430}) {
-            QTest::addRow("line separators, %d", width) << separated << width;
+            QTest::addRow("line separators, %d", width) << separated << width << false;
             QTest::addRow("newlines, %d", width)
-                << QString(separated).replace(QChar::LineSeparator, u'\n') << width;
-            QTest::addRow("long words, %d", width) << words << width;
-            QTest::addRow("unbroken, %d", width) << unbroken << width;
+                << QString(separated).replace(QChar::LineSeparator, u'\n') << width << false;
+            QTest::addRow("long words, %d", width) << words << width << false;
+            QTest::addRow("unbroken, %d", width) << unbroken << width << false;
+            QTest::addRow("refusal, %d", width) << refusal << width << true;
+            QTest::addRow("longer, %d", width) << longer << width << false;
         }
     }
     void toastBoxKeepsToItsLines() {
         QFETCH(QString, message);
         QFETCH(int, width);
+        QFETCH(bool, whole);
         test::TestModule module;
         Scene scene;
         QQuickItem* toast = scene.create(QByteArray("EKycToast { height: 844; error: true }"));
         toast->setWidth(width);
+        // A line of the toast's font as text is laid out: its ascent and descent in whole pixels,
+        // a little more than the font's own metrics say.
+        QQuickItem* text = findItem(toast, "toastText");
+        QTextLayout layout(QStringLiteral("A"), text->property("font").value<QFont>());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        const qreal fourLines = qMax(100.0, 4 * line.height() + 28);
         // As the toast is shown, and as it comes (a caller past the cut).
-        for (const QString& shown :
-             {shownServiceText(message, ToastHelper::kMaxCharacters, ToastHelper::kMaxLines),
-              message}) {
+        const QString cut =
+            shownServiceText(message, ToastHelper::kMaxCharacters, ToastHelper::kMaxLines);
+        QCOMPARE(cut == message, whole);
+        for (const QString& shown : {cut, message}) {
             toast->setProperty("message", shown);
             QCoreApplication::processEvents();
+            const int lines = text->property("lineCount").toInt();
+            const bool truncated = text->property("truncated").toBool();
+            // A longer text ends in "…" on its last line: cut before the toast, or by the toast
+            // on its fourth line.
+            QVERIFY2(whole ? !truncated
+                           : (truncated ? lines == ToastHelper::kMaxLines : shown.endsWith(u'…')),
+                     qPrintable(QStringLiteral("%1 lines%2 of \"%3\"")
+                                    .arg(lines)
+                                    .arg(truncated ? QStringLiteral(", cut,") : QString())
+                                    .arg(shown)));
+            QVERIFY(lines <= ToastHelper::kMaxLines);
+            // The sheet's box: 100 high or as high as four lines need, with the 50 of bottom
+            // padding below it, on the screen.
             QQuickItem* sheet = findItem(toast, "toastSheet");
+            const qreal boxHeight = sheet->height() - 50;
+            QVERIFY2(boxHeight >= 100 && boxHeight <= fourLines,
+                     qPrintable(QStringLiteral("box %1 high, four lines %2")
+                                    .arg(boxHeight)
+                                    .arg(fourLines)));
+            QVERIFY(sheet->y() >= 0 && sheet->y() + sheet->height() <= toast->height());
+            // The message box inside it, centred in its height; the text inside the message box.
             QQuickItem* box = findItem(toast, "toastBox");
-            QQuickItem* text = findItem(toast, "toastText");
             const QRectF inSheet = box->mapRectToItem(sheet, QRectF(0, 0, box->width(), box->height()));
-            QVERIFY2(inSheet.top() >= 0 && inSheet.bottom() <= 100 && inSheet.left() >= 30 &&
+            QVERIFY2(inSheet.top() >= 0 && inSheet.bottom() <= boxHeight && inSheet.left() >= 30 &&
                          inSheet.right() <= width - 30,
-                     qPrintable(QStringLiteral("box %1,%2 %3x%4")
+                     qPrintable(QStringLiteral("message box %1,%2 %3x%4 in a box %5 high")
                                     .arg(inSheet.x())
                                     .arg(inSheet.y())
                                     .arg(inSheet.width())
-                                    .arg(inSheet.height())));
-            QVERIFY(text->property("lineCount").toInt() <= ToastHelper::kMaxLines);
+                                    .arg(inSheet.height())
+                                    .arg(boxHeight)));
+            QVERIFY(qAbs(inSheet.center().y() - boxHeight / 2) <= 0.5);
             const QRectF drawn = text->mapRectToItem(
                 box, QRectF(0, 0, text->property("contentWidth").toReal(),
                             text->property("contentHeight").toReal()));

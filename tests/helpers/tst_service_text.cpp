@@ -27,6 +27,14 @@ private slots:
             << QStringLiteral("a\u2028b\u2028c\u2028d") << QStringLiteral("a\u2028b\u2028c…");
         QTest::newRow("line separators and newlines")
             << QStringLiteral("a\u2028b\nc\u2028d") << QStringLiteral("a\u2028b\nc…");
+        // A line break ends a word: the last line's words are kept whole.
+        QTest::newRow("words cut at a line break")
+            << QStringLiteral("Lỗi 1\nLỗi 2\u2028Lỗi 3\nLỗi 4")
+            << QStringLiteral("Lỗi 1\nLỗi 2\u2028Lỗi 3…");
+        QTest::newRow("one long word after a line break")
+            << QStringLiteral("Lỗi 1\n") + QString(30, u'x') << QStringLiteral("Lỗi 1…");
+        QTest::newRow("one long word after windows line ends")
+            << QStringLiteral("Lỗi 1\r\n") + QString(30, u'x') << QStringLiteral("Lỗi 1…");
         QTest::newRow("windows line ends")
             << QStringLiteral("a\r\nb\r\nc\r\nd") << QStringLiteral("a\r\nb\r\nc…");
         QTest::newRow("separators drawn within a line")
