@@ -376,6 +376,15 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         return {Outcome::Failed, QStringLiteral("the lead's step code is \"%1\"")
                                      .arg(m_context.simulator->leadLastStep(phone))};
     }
+    if (step.contains("accountOf")) {
+        const QString phone = text(step.at("accountOf"));
+        const QString wanted = text(step.at("is"));
+        if (waitFor([&] { return m_context.simulator->leadAccountNumber(phone) == wanted; },
+                    timeoutMs))
+            return {Outcome::Done, {}};
+        return {Outcome::Failed, QStringLiteral("the lead's account number is \"%1\"")
+                                     .arg(m_context.simulator->leadAccountNumber(phone))};
+    }
     if (step.contains("advance")) {
         const qint64 milliseconds = step.at("advance").get<qint64>();
         QCoreApplication::processEvents();

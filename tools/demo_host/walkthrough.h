@@ -73,6 +73,8 @@ class OnboardingSimulator;
 //   {"stack": ["EKycHome", "EKycStepTwo"]}         the module's stack, bottom first
 //   {"requests": "user-api/...", "count": 2}        the service got that many of this path
 //   {"lastStep": "0912345678", "is": "3-3"}         the service's step code of that lead
+//   {"accountOf": "0912345678", "is": "230888886868"}   the account number the service holds
+//                                      for that lead (its step-two choice)
 //   {"advance": 7000}                  moves the module's clock on (countdowns)
 //   {"shot": "name"}                   saves a PNG of the screen now
 //   {"note": "text"}                   prints the text: a remark in the scenario's story

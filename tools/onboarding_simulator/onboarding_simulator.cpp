@@ -193,6 +193,11 @@ QString OnboardingSimulator::leadLastStep(const QString& phone) const {
     return it == m_leads.end() ? QString() : it->second.lastStep;
 }
 
+QString OnboardingSimulator::leadAccountNumber(const QString& phone) const {
+    auto it = m_leads.find(phone);
+    return it == m_leads.end() ? QString() : it->second.accountNumber;
+}
+
 nlohmann::ordered_json OnboardingSimulator::finalResult(const QString& phone) const {
     auto it = m_leads.find(phone);
     return it == m_leads.end() ? nlohmann::ordered_json() : it->second.finalResult;

@@ -169,6 +169,8 @@ public:
     QString createLead(const LeadPreset& preset); // an OTP-confirmed lead; returns its token
     bool setLeadState(const QString& phone, const QString& lastStep, const QString& type);
     QString leadLastStep(const QString& phone) const;
+    // The account number the lead's choice (or decline) of step two took; empty before it.
+    QString leadAccountNumber(const QString& phone) const;
     // The result of the lead's confirmed final OTP (the answer's "data"); null before it.
     nlohmann::ordered_json finalResult(const QString& phone) const;
 
