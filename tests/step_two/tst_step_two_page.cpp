@@ -32,6 +32,38 @@ class TestStepTwoPage : public QObject {
         return found;
     }
     void tap(QQuickItem* target) { scene().tap(target, QStringLiteral("stepTwoScroll")); }
+    // A fresh scene on a phone of this size, the page not yet open.
+    bool restartAt(QSize screen) {
+        m_scene.reset();
+        AppScope::instance().reset();
+        m_scene = std::make_unique<test::QmlScene>();
+        return scene().start(screen);
+    }
+    static DataItem offer(const QString& account, const QString& fee, const QString& price) {
+        DataItem item;
+        item.account = account;
+        item.onlineFeeAmount = fee;
+        item.offlineFeeAmount = price;
+        return item;
+    }
+    // Opens the page in the tail mode as the search for this ending left it with this answer.
+    void openWithAnswer(const QString& ending, const SearchSpecialAccountResponseModel& answer) {
+        notifier()->initTailNumberTypeDropDownButtonList();
+        notifier()->setSpecialNumberType(QString::fromLatin1(EKycStepTwoNotifier::kTailNumberType));
+        notifier()->onTailNumberChanged(ending);
+        notifier()->takeSearchAnswer(answer);
+        openFlowPage(scene().navigator(), FlowPage::StepTwo, {{"lastStep", QString()}});
+        QTRY_VERIFY(scene().find("accountListBox"));
+        // Measured once the opening transition no longer scales the page.
+        QTRY_VERIFY(item("ekycRoot")->property("settled").toBool());
+    }
+    static QRectF sceneRect(QQuickItem* item) {
+        return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    }
+    static QString describe(const QRectF& r) {
+        return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+    }
+
     // Searches the numbers with this ending; the service offers several.
     void searchSeveral(const QString& ending) {
         tap(item("tailField"));
@@ -196,10 +228,7 @@ private slots:
     // A page that opens on a fresh state already in the tail mode shows the length range the
     // state holds for the ending, as it does once the customer types.
     void rangeShowsTheStatesLengthWhenThePageOpensInTailMode() {
-        m_scene.reset();
-        AppScope::instance().reset();
-        m_scene = std::make_unique<test::QmlScene>();
-        QVERIFY(scene().start());
+        QVERIFY(restartAt({390, 844}));
         QCOMPARE(scene().singleton("EKycStepTwoNotifier"), notifier());
         notifier()->setSpecialNumberType(QString::fromLatin1(EKycStepTwoNotifier::kTailNumberType));
         notifier()->onTailNumberChanged("6868686");
@@ -251,20 +280,7 @@ private slots:
     }
     void longFeesStayInTheirCells() {
         QFETCH(QSize, screen);
-        m_scene.reset();
-        AppScope::instance().reset();
-        m_scene = std::make_unique<test::QmlScene>();
-        QVERIFY(scene().start(screen));
-        const auto offer = [](const QString& account, const QString& fee, const QString& price) {
-            DataItem item;
-            item.account = account;
-            item.onlineFeeAmount = fee;
-            item.offlineFeeAmount = price;
-            return item;
-        };
-        notifier()->initTailNumberTypeDropDownButtonList();
-        notifier()->setSpecialNumberType(QString::fromLatin1(EKycStepTwoNotifier::kTailNumberType));
-        notifier()->onTailNumberChanged("888888");
+        QVERIFY(restartAt(screen));
         SearchSpecialAccountResponseModel answer;
         answer.status = "SUCCESS";
         answer.data.vip15 = {
@@ -272,29 +288,21 @@ private slots:
                   "150000000"),
             offer("666688888888888", "2500000000", "120000000"),
             offer("555588888888888", "120000000", "1500000000")};
-        notifier()->takeSearchAnswer(answer);
-        openFlowPage(scene().navigator(), FlowPage::StepTwo, {{"lastStep", QString()}});
-        QTRY_VERIFY(scene().find("accountListBox"));
+        openWithAnswer("888888", answer);
         QTRY_VERIFY(scene().find("accountRow_555588888888888"));
 
-        const auto rect = [](QQuickItem* item) {
-            return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-        };
         const auto drawn = [](QQuickItem* text) {
             const qreal width = text->property("contentWidth").toReal();
             const qreal left = text->width() > width ? (text->width() - width) / 2 : 0;
             return text->mapRectToScene(
                 QRectF(left, 0, width, text->property("contentHeight").toReal()));
         };
-        const auto describe = [](const QRectF& r) {
-            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-        };
-        const QRectF box = rect(item("accountListBox"));
+        const QRectF box = sceneRect(item("accountListBox"));
         QVERIFY2(box.left() >= 0 && box.right() <= screen.width(), qPrintable(describe(box)));
         for (const auto& account : notifier()->accountList()) {
             QQuickItem* row = item("accountRow_" + account.accountNumber);
             QVERIFY(row);
-            const QRectF rowBox = rect(row);
+            const QRectF rowBox = sceneRect(row);
             for (const QString name : {"feeText", "listPriceText", "accountNumberText"}) {
                 QQuickItem* text = scene().find(name, row);
                 QVERIFY2(text, qPrintable(name));
@@ -311,6 +319,110 @@ private slots:
                 QVERIFY2(text->width() + 0.5 >= metrics.horizontalAdvance(amount),
                          qPrintable(value + " in " + QString::number(text->width())));
             }
+        }
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
+    // However many lengths a search offers, on every phone each length tab shows whole inside
+    // the page's row, apart from the others, and a tap on it shows its numbers; the list
+    // starts below the last tab.
+    void everyLengthTabShowsWholeAndTakesATap_data() {
+        QTest::addColumn<QSize>("screen");
+        QTest::addColumn<QList<int>>("lengths");
+        const QList<QList<int>> groups{{15},
+                                       {10, 15},
+                                       {10, 12, 15},
+                                       {3, 4, 5, 6},
+                                       {6, 10, 12, 13, 15},
+                                       {3, 4, 5, 10, 12, 15}};
+        for (const QSize screen : {QSize(320, 640), QSize(360, 640), QSize(390, 844)}) {
+            for (const QList<int>& lengths : groups) {
+                QStringList names;
+                for (const int length : lengths)
+                    names.append(QString::number(length));
+                QTest::addRow("%d wide, lengths %s", screen.width(),
+                              qPrintable(names.join(','))) << screen << lengths;
+            }
+        }
+    }
+    void everyLengthTabShowsWholeAndTakesATap() {
+        QFETCH(QSize, screen);
+        QFETCH(QList<int>, lengths);
+        QVERIFY(restartAt(screen));
+        // One number per length: its digits are the length's last digit.
+        const auto number = [](int length) {
+            return QString(length, QChar(u'0' + length % 10));
+        };
+        using Data = SearchSpecialAccountResponseModel::Data;
+        const QMap<int, QList<DataItem> Data::*> groups{
+            {3, &Data::vip3},   {4, &Data::vip4},   {5, &Data::vip5},   {6, &Data::vip6},
+            {10, &Data::vip10}, {12, &Data::vip12}, {13, &Data::vip13}, {15, &Data::vip15}};
+        SearchSpecialAccountResponseModel answer;
+        answer.status = "SUCCESS";
+        for (const int length : lengths)
+            answer.data.*groups.value(length) = {offer(number(length), "0", "50000")};
+        openWithAnswer("686", answer);
+        QCOMPARE(notifier()->selectButtons().size(), lengths.size());
+
+        const auto tabButton = [this](int length) -> QQuickItem* {
+            QQuickItem* tab = scene().find("tab_" + QString::number(length));
+            return tab ? tab->property("item").value<QQuickItem*>() : nullptr;
+        };
+        const QRectF row(16, 0, screen.width() - 32, 1e6);
+        // The last tab first, so that every tap changes the choice.
+        for (qsizetype chosen = lengths.size() - 1; chosen >= 0; --chosen) {
+            const QString label = notifier()->selectButtons()[chosen].name;
+            QQuickItem* target = tabButton(lengths[chosen]);
+            QVERIFY2(target, qPrintable(label));
+            tap(target);
+            QTRY_COMPARE(notifier()->selectedEKycStepTwoSelectButtonIndex(), int(chosen));
+            QTRY_VERIFY2(scene().find("accountRow_" + number(lengths[chosen])),
+                         qPrintable(label));
+
+            QList<QRectF> placed;
+            qreal lastLine = 0;
+            for (qsizetype index = 0; index < lengths.size(); ++index) {
+                const QString name = notifier()->selectButtons()[index].name;
+                QQuickItem* button = tabButton(lengths[index]);
+                QVERIFY2(button, qPrintable(name));
+                QCOMPARE(button->property("text").toString(), name);
+                const QRectF shown = sceneRect(button);
+                QVERIFY2(row.left() <= shown.left() && shown.right() <= row.right(),
+                         qPrintable(name + " at " + describe(shown) + " outside the row"));
+                QVERIFY2(button->width() >= button->implicitWidth(), qPrintable(name));
+                for (const QRectF& other : placed)
+                    QVERIFY2(!shown.intersects(other),
+                             qPrintable(name + " over " + describe(other)));
+                // Every line starts 37 into the row, 16 under the line before it; a tab goes on
+                // to the next line only when it does not fit 16 after the one before it.
+                const QRectF before = placed.isEmpty() ? QRectF() : placed.last();
+                const bool sameLine =
+                    !placed.isEmpty() && qFuzzyCompare(shown.top(), before.top());
+                const qreal left = sameLine ? before.right() + 16 : row.left() + 37;
+                QVERIFY2(qAbs(shown.left() - left) < 0.5,
+                         qPrintable(name + " at " + describe(shown) + " after " + describe(before)));
+                if (!placed.isEmpty() && !sameLine) {
+                    QVERIFY2(qAbs(shown.top() - before.bottom() - 16) < 0.5,
+                             qPrintable(name + " at " + describe(shown) + " under " +
+                                        describe(before)));
+                    QVERIFY2(before.right() + 16 + shown.width() > row.right(),
+                             qPrintable(name + " would fit after " + describe(before)));
+                }
+                placed.append(shown);
+                lastLine = std::max(lastLine, shown.bottom());
+                const QString kind = button->metaObject()->className();
+                QVERIFY2(kind.startsWith(QLatin1String("EKycStepTwoSelectButtonAction")),
+                         qPrintable(kind));
+                const bool marked =
+                    !kind.startsWith(QLatin1String("EKycStepTwoSelectButtonActionNoBg"));
+                QVERIFY2(marked == (index == chosen), qPrintable(name + " drawn as " + kind));
+                QCOMPARE(bool(scene().find("accountRow_" + number(lengths[index]))),
+                         index == chosen);
+            }
+            const QRectF header = sceneRect(item("accountListBox"));
+            QVERIFY2(header.top() >= lastLine + 19,
+                     qPrintable("list at " + describe(header) + ", tabs end at " +
+                                QString::number(lastLine)));
         }
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }

@@ -1,26 +1,24 @@
 import QtQuick
 import EKyc
 
-// One tab per length group of the offered numbers. A row wider than the page scrolls sideways.
-Flickable {
+// One tab per length group of the offered numbers. Tabs that do not fit beside each other go on
+// to further lines, each line starting 37 in like the first, so that every length shows whole
+// and takes a plain tap; the page's rows below move down with the lines.
+Item {
     id: tabs
     property var buttons: []
     property int selectedId: 0
     signal tabTapped(var tab)
 
-    height: tabRow.height
-    contentWidth: tabRow.width
-    contentHeight: tabRow.height
-    flickableDirection: Flickable.HorizontalFlick
-    boundsBehavior: Flickable.StopAtBounds
-    interactive: contentWidth > width
-    clip: true
+    implicitHeight: tabFlow.height
 
     Component.onCompleted: EKycStepTwoNotifier.printSelectButtons(buttons)
 
-    Row {
-        id: tabRow
+    Flow {
+        id: tabFlow
+        width: tabs.width
         leftPadding: 37
+        // Between the tabs of a line and between the lines.
         spacing: 16
 
         Repeater {
@@ -48,7 +46,5 @@ Flickable {
                 }
             }
         }
-        // Each tab is followed by 16 empty.
-        Item { width: 0; height: 1; visible: tabs.buttons.length > 0 }
     }
 }
