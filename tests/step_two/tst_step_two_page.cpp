@@ -77,8 +77,7 @@ class TestStepTwoPage : public QObject {
     // Step two drawn afresh on a phone of this size, for a lead whose phone the step-one page
     // holds.
     void openOn(QSize screen) {
-        m_scene = std::make_unique<test::QmlScene>();
-        QVERIFY(scene().start(screen));
+        QVERIFY(restartAt(screen));
         sim::LeadPreset lead;
         lead.phone = QStringLiteral("0912345678");
         lead.pid = QStringLiteral("012345678901");
@@ -568,8 +567,6 @@ private slots:
     void scrollsByFingerAndLeavesWhileChoosing_data() { test::addPhoneScreens(); }
     void scrollsByFingerAndLeavesWhileChoosing() {
         QFETCH(QSize, screen);
-        m_scene.reset();
-        AppScope::instance().reset();
         openOn(screen);
         searchSeveral("686868");
         NavigatorEntry* page = scene().navigator().top();
