@@ -496,6 +496,8 @@ Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const
     if (!shown.contains(start) || !shown.contains(end))
         return {Outcome::Failed,
                 QStringLiteral("a drag of %1 does not fit inside \"%2\"").arg(by).arg(objectName)};
+    // Where a scroll view stands (0 for any other item: it does not move).
+    const auto position = [item] { return item->property("contentY").toReal(); };
     // A person drags again until what they look for shows, or the page goes no further.
     constexpr int kMostDrags = 20;
     for (int i = 0; i < kMostDrags; ++i) {
@@ -503,19 +505,12 @@ Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const
             if (QQuickItem* wanted = findVisible(until); wanted && inView(wanted))
                 return {Outcome::Done, QStringLiteral("%1 drags").arg(i)};
         }
-        const QPointF before = item->property("contentY").isValid()
-                                   ? QPointF(item->property("contentX").toReal(),
-                                             item->property("contentY").toReal())
-                                   : QPointF();
+        const qreal before = position();
         fingerDrag(start, end);
         waitFor([item] { return !item->property("moving").toBool(); }, timeoutMs);
-        const QPointF after = item->property("contentY").isValid()
-                                  ? QPointF(item->property("contentX").toReal(),
-                                            item->property("contentY").toReal())
-                                  : QPointF();
         if (until.isEmpty())
-            return {Outcome::Done, QStringLiteral("moved by %1").arg(before.y() - after.y())};
-        if (after == before)
+            return {Outcome::Done, QStringLiteral("moved by %1").arg(before - position())};
+        if (position() == before)
             break;
     }
     return {Outcome::Failed,
