@@ -158,7 +158,9 @@ SimulatedCameraService::~SimulatedCameraService() {
 QCoro::Task<QList<CameraDescription>> SimulatedCameraService::availableCameras() {
     if (!m_failureCode.isEmpty())
         throw CameraException(m_failureCode, m_failureDescription);
-    co_return m_cameras;
+    // A copy: QCoro's task moves from a non-const lvalue that is co_returned, which would empty
+    // the service's own list at the first listing.
+    co_return QList<CameraDescription>(m_cameras);
 }
 
 std::unique_ptr<CameraController>

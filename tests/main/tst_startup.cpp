@@ -78,6 +78,14 @@ private slots:
         startModule();
         QCOMPARE(EKycModule::instance().cameras(), cameras);
         QVERIFY(module.lines().isEmpty());
+
+        // A host that opens the module again, after it closed or not, finds the same cameras:
+        // the next customer must reach identity capture as the first did.
+        startModule();
+        QCOMPARE(EKycModule::instance().cameras(), cameras);
+        EKycModule::instance().closeView();
+        startModule();
+        QCOMPARE(EKycModule::instance().cameras(), cameras);
     }
 
     void cameraErrorIsPrintedAndStartUpGoesOn() {
