@@ -2,6 +2,7 @@
 
 #include "helpers/app_config.h"
 #include "helpers/console.h"
+#include "helpers/module_run.h"
 
 #include <utility>
 
@@ -40,10 +41,14 @@ SendingPage SendingPage::current() {
     return g_sending ? *g_sending : top();
 }
 
+SendingPage::SendingPage()
+    : m_run(ModuleRun::instance().current()) {}
+
 SendingPage::SendingPage(NavigatorEntry* page)
     : m_page(page)
     , m_sentFromAPage(page != nullptr)
-    , m_moves(flowMoves(page)) {}
+    , m_moves(flowMoves(page))
+    , m_run(ModuleRun::instance().current()) {}
 
 SendingPage SendingPage::opening() {
     SendingPage sender;
@@ -62,6 +67,8 @@ NavigatorEntry* SendingPage::page() const {
 }
 
 bool SendingPage::concernsCustomer() const {
+    if (!ModuleRun::instance().isCurrent(m_run))
+        return false;
     const Navigator* navigator = flowStack();
     if (!m_sentFromAPage)
         return !navigator || navigator->topPage() == nullptr;

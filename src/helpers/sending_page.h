@@ -29,9 +29,10 @@ public:
 
     NavigatorEntry* page() const;
 
-    // Whether the answer still concerns the customer: the page that sent it is on the stack and
-    // the flow has not moved on from it since the call was sent (through another answer of that
-    // page). A call sent with no page on the stack concerns them while there is still none.
+    // Whether the answer still concerns the customer: the module's run is the one the call was
+    // sent in, the page that sent it is on the stack and the flow has not moved on from it since
+    // the call was sent (through another answer of that page). A call sent with no page on the
+    // stack concerns them while there is still none.
     bool concernsCustomer() const;
     // The same, but when it does not, one console line says that the answer of `call` is dropped.
     bool stillThere(const QString& call) const;
@@ -69,7 +70,7 @@ public:
     void opened(NavigatorEntry* page) const;
 
 private:
-    SendingPage() = default;
+    SendingPage();
 
     QPointer<NavigatorEntry> m_page;
     // The entry an opening page gets once pushed, shared by every copy.
@@ -77,6 +78,9 @@ private:
     bool m_sentFromAPage = false;
     // The flow's moves from the page when the call was sent.
     int m_moves = 0;
+    // The module's run the call was sent in: the home page stays through a start of the module,
+    // but its calls belonged to the customer before.
+    quint64 m_run = 0;
 };
 
 } // namespace ekyc

@@ -4,6 +4,7 @@
 #include "helpers/app_config.h"
 #include "helpers/app_data.h"
 #include "helpers/console.h"
+#include "helpers/module_run.h"
 #include "helpers/temporary_files.h"
 #include "main/app_scope.h"
 #include "main/service_network_factory.h"
@@ -21,6 +22,9 @@ EKycModule& EKycModule::instance() {
 }
 
 QCoro::Task<> EKycModule::start() {
+    // The host may open the module again without its close, with the earlier customer's calls
+    // and questions still out: they end here, before anything of the new run exists.
+    endRun();
     // A module started again in the same process must not carry the previous customer's token.
     AppData::instance().clear();
 
@@ -53,11 +57,15 @@ QCoro::Task<> EKycModule::start() {
 }
 
 void EKycModule::closeView() {
-    ++m_closings;
-    // Nothing the module asked the service for may still arrive once its view is closed.
-    ApiHelper::abortAll();
+    endRun();
     TemporaryFiles::clear();
     emit closeRequested();
+}
+
+void EKycModule::endRun() {
+    ModuleRun::instance().end();
+    // Nothing the module asked the service for may still arrive for a customer who has gone.
+    ApiHelper::abortAll();
 }
 
 void EKycModule::storeHomeContext() {

@@ -19,6 +19,8 @@ public:
     static EKycModule& instance();
 
     // Start-up, once per start of the module: camera list, state scope, shell with its home.
+    // Each start begins a new run for a new customer: the calls and host questions of the
+    // earlier run end, as at the module's close, and none of their answers reach the new run.
     QCoro::Task<> start();
 
     // The cameras found at start-up (empty when the camera service failed).
@@ -35,22 +37,19 @@ public:
     // The page the home shows: the step-one screen.
     static QString homePageUrl();
 
-    // The module leaves: its temporary files go and the embedding application closes the
-    // module's view.
+    // The module leaves: its run ends, its temporary files go and the embedding application
+    // closes the module's view.
     void closeView();
-    // How many times the module has closed its view: work that waited across a change of it
-    // (a submit waiting for the host's settings) belongs to a customer who has left.
-    quint64 closings() const { return m_closings; }
 
 signals:
     void closeRequested();
 
 private:
     EKycModule() = default;
+    void endRun();
 
     QList<CameraDescription> m_cameras;
     Navigator m_navigator;
-    quint64 m_closings = 0;
 };
 
 } // namespace ekyc

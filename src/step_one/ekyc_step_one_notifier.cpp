@@ -8,10 +8,11 @@
 #include "helpers/app_data.h"
 #include "helpers/console.h"
 #include "helpers/event_helper.h"
+#include "helpers/module_run.h"
+#include "helpers/sending_page.h"
 #include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
-#include "main/ekyc_module.h"
 #include "main/flow_pages.h"
 #include "platform/timers.h"
 #include "step_one/notice_dialog.h"
@@ -92,6 +93,8 @@ void EKycStepOneNotifier::setIsLoading(bool value) {
 }
 
 void EKycStepOneNotifier::dropSubmit() {
+    // The earlier run's settings fetch settles nothing for the new one.
+    m_settingsPending = false;
     if (!m_submitting.isBusy())
         return;
     m_submitting.clear();
@@ -121,6 +124,11 @@ void EKycStepOneNotifier::setSettingsPending(bool pending) {
 QCoro::Task<> EKycStepOneNotifier::waitForSettings() {
     if (!m_settingsPending)
         co_return;
+    // The wait is over once, at the first of its ends: the settings settling (however often they
+    // settle and go pending again meanwhile), its time running out or the module's run ending.
+    OneShot over;
+    connect(this, &EKycStepOneNotifier::settingsSettled, &over, &OneShot::fire);
+    connect(&ModuleRun::instance(), &ModuleRun::ended, &over, &OneShot::fire);
     // A host that never answers must not keep the customer waiting for good: it gets one wait
     // per start, and later submits go on with the settings that hold (a late answer still
     // applies to what comes after it).
@@ -129,13 +137,16 @@ QCoro::Task<> EKycStepOneNotifier::waitForSettings() {
         if (self)
             self->setSettingsPending(false);
     });
-    co_await qCoro(this, &EKycStepOneNotifier::settingsSettled);
+    co_await qCoro(&over, &OneShot::fired);
     limit.cancel();
 }
 
 QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
     QPointer<EKycStepOneNotifier> self = this;
-    const quint64 closings = EKycModule::instance().closings();
+    // The submit belongs to the customer of this run: once the module has closed or started
+    // again, it sends nothing more and its answer reaches nobody.
+    const quint64 run = ModuleRun::instance().current();
+    const auto runEnded = [run] { return !ModuleRun::instance().isCurrent(run); };
     const quint64 call = m_submitting.start(nullptr);
     notify();
     const auto ended = [this, call] {
@@ -147,10 +158,9 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
         co_await waitForSettings();
         if (!self)
             co_return;
-        // The customer closed the module while the submit waited: nothing is sent for them,
-        // and no answer can open a page of theirs in a module started again.
-        if (EKycModule::instance().closings() != closings) {
-            Console::print(QStringLiteral("Step-one submit dropped: the module closed"));
+        if (runEnded()) {
+            Console::print(
+                QStringLiteral("Step-one submit dropped: the module closed or started again"));
             ended();
             co_return;
         }
@@ -162,6 +172,12 @@ QCoro::Task<> EKycStepOneNotifier::callStepOne(bool changePhoneNumber) {
             answer = co_await StepOneApi().stepOneSubmit(m_phoneNumber, m_idNumber, m_partnerCode);
         if (!self)
             co_return;
+        if (runEnded()) {
+            printDroppedAnswer(changePhoneNumber ? QStringLiteral("update-phone")
+                                                 : QStringLiteral("register"));
+            ended();
+            co_return;
+        }
         if (answer.status == kSuccess) {
             EventHelper::registerEventOnly(QStringLiteral("REGISTER_eKYC_ACCOUNT_INPUT"));
             const QString& code = answer.code;

@@ -62,8 +62,8 @@ public:
     void setPartnerCode(const QString& value) { m_partnerCode = value; }
     void setCameras(const QList<CameraDescription>& cameras) { m_cameras = cameras; }
     void setIsLoading(bool value);
-    // The module starts again: a submit of the customer who left, still waiting for the host's
-    // settings, holds the new step one busy no longer.
+    // The module starts again: a submit of the customer who left holds the new step one busy no
+    // longer, and the settings that their page asked for are awaited no more.
     void dropSubmit();
     void setStepOneResponseModel(const StepOneResponseModel& model);
     void setSessionToConfirmed(const QString& value);

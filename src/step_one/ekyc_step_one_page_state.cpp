@@ -3,6 +3,7 @@
 #include "apis/models/json_fields.h"
 #include "helpers/app_config.h"
 #include "helpers/console.h"
+#include "helpers/module_run.h"
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
 #include "platform/host_bridge.h"
@@ -102,9 +103,15 @@ QCoro::Task<> EKycStepOnePageState::getConfig() {
     stepOne->setSettingsPending(true);
     Console::print(QStringLiteral("EKYC SET-CONFIG start version 1.0.4"));
     Console::print(QStringLiteral("EKYC SET-CONFIG start"));
+    const quint64 run = ModuleRun::instance().current();
     try {
         const QVariant answer = co_await HostBridge::current().invokeMethod(
             QStringLiteral("config"), QStringLiteral("set_config"), QVariant());
+        // Asked for the customer before: the module started since has asked for its own.
+        if (!ModuleRun::instance().isCurrent(run)) {
+            Console::print(QStringLiteral("SET-CONFIG result dropped: the module started again"));
+            co_return;
+        }
         Console::print(QStringLiteral("EKYC SET-CONFIG end"));
         Console::print(QStringLiteral("SET-CONFIG result ") + answerText(answer));
         const HostSettings settings = parseSettings(answer);
@@ -114,6 +121,8 @@ QCoro::Task<> EKycStepOnePageState::getConfig() {
                                         settings.partnerCode, settings.referralCode,
                                         settings.campaignId, settings.logoRatio, settings.env);
     } catch (const std::exception& error) {
+        if (!ModuleRun::instance().isCurrent(run))
+            co_return;
         Console::print(QString::fromUtf8(error.what()));
     }
     if (guard)
@@ -127,9 +136,15 @@ QCoro::Task<> EKycStepOnePageState::onStepOneBackPressed() {
     }
     QVariantMap request;
     request.insert(QStringLiteral("data"), QStringLiteral("EKyc Closing"));
+    const quint64 run = ModuleRun::instance().current();
     try {
         const QVariant answer = co_await HostBridge::current().invokeMethod(
             QStringLiteral("close"), QStringLiteral("close"), request);
+        // The host's answer to the customer before: it must not close the module it opened since.
+        if (!ModuleRun::instance().isCurrent(run)) {
+            Console::print(QStringLiteral("Close answer dropped: the module started again"));
+            co_return;
+        }
         if (answer.typeId() == QMetaType::QString && answer.toString() == QStringLiteral("true"))
             EKycModule::instance().closeView();
     } catch (...) {

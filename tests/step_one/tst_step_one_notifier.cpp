@@ -1,3 +1,4 @@
+#include "apis/api_helper.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc_otp/ekyc_otp_page_state.h"
 #include "flow_test_support.h"
@@ -22,6 +23,8 @@ namespace {
 
 const QString kUpdatePhone = QStringLiteral("user-api/lead-auth/public/api/update-phone");
 const QString kGenericError = QStringLiteral("Đã có lỗi xảy ra vui lòng thử lại sau");
+const QString kSubmitDropped =
+    QStringLiteral("Step-one submit dropped: the module closed or started again");
 
 void typeNumbers(const QString& phone, const QString& pid) {
     stepOne()->setPhoneNumber(phone);
@@ -34,6 +37,13 @@ void submitWhileTheSettingsArePending(test::TestModule& module, EKycStepOnePageS
     page.setUp();
     typeNumbers(kPhone, kPid);
     stepOne()->onSubmit();
+}
+
+// The held answer has reached the module, or the call has ended without it, and all it led to
+// has run.
+void answerArrived(test::TestModule& module) {
+    QTRY_COMPARE(ApiHelper::callsInFlight(), 0);
+    module.advance(1000);
 }
 
 // An answer that hands out the token "eyJs3cr3t.t0ken", up to the token's last letter; and one
@@ -412,6 +422,23 @@ private slots:
         QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
     }
 
+    // The settings settle, a new fetch starts and they settle again, all in one turn of the
+    // event loop: the waiting submit goes on once, with one request.
+    void settingsSettleAroundANewFetchInOneTurn() {
+        test::TestModule module;
+        m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
+        EKycStepOnePageState page;
+        submitWhileTheSettingsArePending(module, page);
+        module.advance(0);
+        stepOne()->setSettingsPending(false);
+        stepOne()->setSettingsPending(true);
+        stepOne()->setSettingsPending(false);
+        QTRY_VERIFY(!stepOne()->isLoading());
+        module.advance(1000);
+        QCOMPARE(requestsTo(m_service.sim(), kRegister).size(), 1);
+        QCOMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
+    }
+
     // A submit that waits for the host's settings when the module closes sends nothing: its
     // answer would open the OTP page of a customer who has left, or of the next one once the
     // module starts again.
@@ -441,12 +468,7 @@ private slots:
             QVERIFY(stepOne()->isLoading());
             EKycModule::instance().closeView();
         }
-        bool started = false;
-        [](bool* started) -> QCoro::Task<> {
-            co_await EKycModule::instance().start();
-            *started = true;
-        }(&started);
-        QTRY_VERIFY(started);
+        startModuleAgain();
         QVERIFY(!stepOne()->isLoading());
 
         sim::ScriptedReply held;
@@ -457,14 +479,132 @@ private slots:
         typeNumbers(kPhone, kPid);
         stepOne()->onSubmit();
         QVERIFY(stepOne()->isLoading());
-        // The old wait ends with its time, and the new submit, which waited for the same
-        // settings, goes on with it and is held.
-        module.advance(5000);
+        // The new submit waits for the settings its own page asked for, a whole wait: the old
+        // wait ended with the old run and its time counts for nobody.
+        module.advance(EKycStepOneNotifier::kSettingsWaitMs - 1);
+        QCOMPARE(m_service.sim().heldCount(), 0);
+        module.advance(1);
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
-        QVERIFY(module.printed(QStringLiteral("Step-one submit dropped: the module closed")));
+        QVERIFY(module.printed(kSubmitDropped));
         QVERIFY(stepOne()->isLoading());
         m_service.sim().releaseHeld();
         QTRY_VERIFY(!stepOne()->isLoading());
+    }
+
+    // What step one's submit of one customer may be answered, held while the host opens the
+    // module again for the next customer (after the module's own close or without it).
+    void earlierRunsSubmitReachesNobody_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("closedFirst");
+        for (const bool closedFirst : {false, true}) {
+            for (const char* answer :
+                 {"otp", "existing lead", "token", "refusal", "server error", "dropped"}) {
+                QTest::addRow("%s%s", answer, closedFirst ? ", closed first" : "")
+                    << QString::fromLatin1(answer) << closedFirst;
+            }
+        }
+    }
+    void earlierRunsSubmitReachesNobody() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closedFirst);
+        test::TestModule module;
+        startModuleAgain();
+        sim::ScriptedReply reply;
+        reply.hold = true;
+        // An identity card of its own for the lead on record, which no other test registers.
+        const QString pid = answer == "existing lead" ? QStringLiteral("012345670002") : kPid;
+        m_service.sim().presetLead(
+            {kPhone, pid, "", "NORMAL", answer == "token" ? "LEAD-00" : "LEAD-01"});
+        if (answer == "existing lead")
+            m_service.sim().presetLead({"0987654322", pid, "", "NORMAL", "LEAD-01"});
+        else if (answer == "refusal")
+            reply.failMessage = "Hồ sơ bị từ chối";
+        else if (answer == "server error")
+            reply.httpStatus = 500;
+        else if (answer == "dropped")
+            reply.dropConnection = true;
+        m_service.sim().script(kRegister, reply);
+        typeNumbers(kPhone, pid);
+        stepOne()->onSubmit();
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+
+        if (closedFirst)
+            EKycModule::instance().closeView();
+        startModuleAgain();
+        m_service.sim().releaseHeld();
+        answerArrived(module);
+
+        QCOMPARE(module.navigator().count(), 1);
+        QVERIFY(module.toasts().isEmpty());
+        QVERIFY(!stepOne()->isLoading());
+        QVERIFY(!AppData::instance().getValue("JWT"));
+        QCOMPARE(stepOne()->phoneT24(), QString());
+        QCOMPARE(stepOne()->sessionToConfirmed(), QString());
+        QVERIFY(!eventsSent(module).contains("REGISTER_eKYC_ACCOUNT_INPUT"));
+        // The numbers typed stay: they are the device's, not the run's.
+        QCOMPARE(stepOne()->phoneNumber(), kPhone);
+    }
+
+    // The next customer reaches their own OTP page while the first customer's answer is still
+    // out: that answer opens nothing and leaves the new page's phone and session alone.
+    void newCustomerKeepsTheirOwnOtpPage() {
+        test::TestModule module;
+        startModuleAgain();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kRegister, held);
+        typeNumbers(kPhone, kPid);
+        stepOne()->onSubmit();
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+
+        startModuleAgain();
+        const QString phoneB = QStringLiteral("0933333333");
+        typeNumbers(phoneB, QStringLiteral("098765432109"));
+        stepOne()->onSubmit();
+        QTRY_COMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
+        const QString session = stepOne()->sessionToConfirmed();
+        QVERIFY(!session.isEmpty());
+
+        m_service.sim().releaseHeld();
+        answerArrived(module);
+        QCOMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
+        QCOMPARE(module.navigator().count(), 2);
+        QCOMPARE(stepOne()->phoneT24(), phoneB);
+        QCOMPARE(stepOne()->sessionToConfirmed(), session);
+    }
+
+    // A submit still waiting for the host's settings when the module is opened again (without
+    // its close) sends nothing: only the next customer's own submit goes out, with their numbers.
+    void submitWaitingForTheSettingsEndsWithTheRun() {
+        test::TestModule module;
+        startModuleAgain();
+        {
+            EKycStepOnePageState page;
+            submitWhileTheSettingsArePending(module, page);
+            module.advance(1000);
+            startModuleAgain();
+        }
+        QVERIFY(!stepOne()->isLoading());
+        module.host().answer("config", "set_config", "{}");
+        EKycStepOnePageState again;
+        again.setUp();
+        const QString phoneB = QStringLiteral("0933333334");
+        typeNumbers(phoneB, QStringLiteral("098765432134"));
+        stepOne()->onSubmit();
+        QTRY_VERIFY(!stepOne()->isLoading());
+        // Past the time the first submit's wait would have taken.
+        module.advance(EKycStepOneNotifier::kSettingsWaitMs);
+        module.advance(1000);
+        const auto sent = requestsTo(m_service.sim(), kRegister);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(bodyOf(sent.first())["phone"], phoneB.toStdString());
+        QCOMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
+        QVERIFY(module.printed(kSubmitDropped));
+
+        // The first customer's host answers at last: nothing of it applies to the new run.
+        module.host().releasePending(QStringLiteral("{\"partner_code\": \"EARLIER\"}"));
+        module.advance(1000);
+        QCOMPARE(stepOne()->partnerCode(), QString());
     }
 
     void stepOneResendKeepsTheNewSession() {

@@ -173,6 +173,29 @@ private slots:
         QVERIFY(module.toasts().isEmpty());
     }
 
+    // The host opens the module again while its answer to the earlier customer's close question
+    // is still out: that answer closes nothing of the new run.
+    void closeAnswerOfAnEarlierRunClosesNothing() {
+        test::TestModule module;
+        module.platform().setIOS(true);
+        module.host().neverAnswer("close", "close");
+        QSignalSpy closed(&EKycModule::instance(), &EKycModule::closeRequested);
+        EKycStepOnePageState page;
+        page.backPressed();
+        module.advance(0);
+        QCOMPARE(module.host().callsOn("close").size(), 1);
+
+        bool started = false;
+        [](bool* done) -> QCoro::Task<> {
+            co_await EKycModule::instance().start();
+            *done = true;
+        }(&started);
+        QTRY_VERIFY(started);
+        module.host().releasePending(QStringLiteral("true"));
+        module.advance(0);
+        QCOMPARE(closed.size(), 0);
+    }
+
     void androidClosesAtOnce() {
         test::TestModule module;
         module.host().answer("close", "close", "false");

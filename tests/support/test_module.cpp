@@ -40,9 +40,14 @@ TestModule::~TestModule() {
     Timers::setCurrent(nullptr);
 }
 
+Navigator& TestModule::navigator() const {
+    Navigator* stack = AppConfig::instance().getBuildContext().navigator;
+    return stack ? *stack : *m_navigator;
+}
+
 QList<QPair<QString, bool>> TestModule::toasts() const {
     QList<QPair<QString, bool>> result;
-    for (NavigatorEntry* entry : m_navigator->entries()) {
+    for (NavigatorEntry* entry : navigator().entries()) {
         if (entry->kind() == NavigatorEntry::Toast)
             result.append({entry->properties().value("message").toString(),
                            entry->properties().value("error").toBool()});
@@ -52,7 +57,7 @@ QList<QPair<QString, bool>> TestModule::toasts() const {
 
 QList<NavigatorEntry*> TestModule::entriesOf(const QString& componentPart) const {
     QList<NavigatorEntry*> result;
-    for (NavigatorEntry* entry : m_navigator->entries()) {
+    for (NavigatorEntry* entry : navigator().entries()) {
         if (entry->component().contains(componentPart))
             result.append(entry);
     }

@@ -26,7 +26,9 @@ public:
 
     VirtualTimers& timers() { return m_timers; }
     FakeHostBridge& host() { return m_host; }
-    Navigator& navigator() { return *m_navigator; }
+    // The stack the module works on: the test's own, until the module is started, which then
+    // brings its own.
+    Navigator& navigator() const;
     PlatformInfo& platform() { return PlatformInfo::current(); }
     RecordingUrlLauncher& urls() { return m_urls; }
     SimulatedCameraService& cameras() { return m_cameras; }

@@ -403,6 +403,10 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     }
     if (step.contains("note"))
         return {Outcome::Done, {}};
+    if (step.contains("wait")) {
+        pump(step.at("wait").get<int>());
+        return {Outcome::Done, {}};
+    }
     if (step.contains("shot")) {
         saveShot(text(step.at("shot")));
         return {Outcome::Done, {}};

@@ -76,6 +76,8 @@ class OnboardingSimulator;
 //   {"accountOf": "0912345678", "is": "230888886868"}   the account number the service holds
 //                                      for that lead (its step-two choice)
 //   {"advance": 7000}                  moves the module's clock on (countdowns)
+//   {"wait": 5000}                     lets 5 s of real time pass, the module's clock with it
+//                                      (late answers of the service land meanwhile)
 //   {"shot": "name"}                   saves a PNG of the screen now
 //   {"note": "text"}                   prints the text: a remark in the scenario's story
 class Walkthrough {

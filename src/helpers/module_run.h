@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+
+namespace ekyc {
+
+// The module's run: from a start of the module to its next start or its close. A run belongs to
+// one customer. What the module asked of the service or the host during a run is that
+// customer's: once the run has ended, its answers show, open, send and change nothing, since
+// the next customer may already be using the module.
+class ModuleRun : public QObject {
+    Q_OBJECT
+
+public:
+    static ModuleRun& instance();
+
+    // The run now, as a number that no later run takes again.
+    quint64 current() const { return m_run; }
+    bool isCurrent(quint64 run) const { return run == m_run; }
+
+    // The module closes or starts again.
+    void end();
+
+signals:
+    // Given once per run, after the next one has begun.
+    void ended();
+
+private:
+    ModuleRun() = default;
+
+    quint64 m_run = 0;
+};
+
+// A signal given at most once. A coroutine that awaits a Qt signal is resumed through a queued
+// call for every emission made before the first of them is delivered, and the second would
+// reach a wait that has ended; a wait with several causes (an answer, a time limit, the end of
+// the run) awaits this one instead, which each cause fires.
+class OneShot : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    void fire();
+    bool hasFired() const { return m_fired; }
+
+signals:
+    void fired();
+
+private:
+    bool m_fired = false;
+};
+
+} // namespace ekyc
