@@ -31,10 +31,10 @@ private:
     quint64 m_run = 0;
 };
 
-// A signal given at most once. A coroutine that awaits a Qt signal is resumed through a queued
-// call for every emission made before the first of them is delivered, and the second would
-// reach a wait that has ended; a wait with several causes (an answer, a time limit, the end of
-// the run) awaits this one instead, which each cause fires.
+// A signal given at most once. QCoro resumes a coroutine that awaits a Qt signal through a
+// queued call for each emission made before the first is delivered, and the second would reach
+// a wait that has already ended. A wait with several ends (an answer, a time limit, the end of
+// the run) has each of them fire one of these, and awaits it instead.
 class OneShot : public QObject {
     Q_OBJECT
 
@@ -42,7 +42,6 @@ public:
     using QObject::QObject;
 
     void fire();
-    bool hasFired() const { return m_fired; }
 
 signals:
     void fired();

@@ -107,9 +107,10 @@ QCoro::Task<> EKycStepOnePageState::getConfig() {
     try {
         const QVariant answer = co_await HostBridge::current().invokeMethod(
             QStringLiteral("config"), QStringLiteral("set_config"), QVariant());
-        // Asked for the customer before: the module started since has asked for its own.
+        // An answer to a run that has ended: a module opened again asks for its own settings.
         if (!ModuleRun::instance().isCurrent(run)) {
-            Console::print(QStringLiteral("SET-CONFIG result dropped: the module started again"));
+            Console::print(
+                QStringLiteral("SET-CONFIG result dropped: the module closed or started again"));
             co_return;
         }
         Console::print(QStringLiteral("EKYC SET-CONFIG end"));
@@ -142,7 +143,8 @@ QCoro::Task<> EKycStepOnePageState::onStepOneBackPressed() {
             QStringLiteral("close"), QStringLiteral("close"), request);
         // The host's answer to the customer before: it must not close the module it opened since.
         if (!ModuleRun::instance().isCurrent(run)) {
-            Console::print(QStringLiteral("Close answer dropped: the module started again"));
+            Console::print(
+                QStringLiteral("Close answer dropped: the module closed or started again"));
             co_return;
         }
         if (answer.typeId() == QMetaType::QString && answer.toString() == QStringLiteral("true"))
