@@ -12,11 +12,4 @@ void ModuleRun::end() {
     emit ended();
 }
 
-void OneShot::fire() {
-    if (m_fired)
-        return;
-    m_fired = true;
-    emit fired();
-}
-
 } // namespace ekyc

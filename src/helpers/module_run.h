@@ -31,23 +31,4 @@ private:
     quint64 m_run = 0;
 };
 
-// A signal given at most once. QCoro resumes a coroutine that awaits a Qt signal through a
-// queued call for each emission made before the first is delivered, and the second would reach
-// a wait that has already ended. A wait with several ends (an answer, a time limit, the end of
-// the run) has each of them fire one of these, and awaits it instead.
-class OneShot : public QObject {
-    Q_OBJECT
-
-public:
-    using QObject::QObject;
-
-    void fire();
-
-signals:
-    void fired();
-
-private:
-    bool m_fired = false;
-};
-
 } // namespace ekyc

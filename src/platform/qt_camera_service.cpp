@@ -1,9 +1,9 @@
 #include "platform/qt_camera_service.h"
 
+#include "helpers/one_shot.h"
 #include "helpers/temporary_files.h"
 
 #include <QCameraDevice>
-#include <QCoroSignal>
 #include <QDir>
 #include <QFile>
 #include <QMediaDevices>
@@ -256,7 +256,7 @@ QCoro::Task<void> QtCameraController::initialize() {
     m_openError.clear();
     m_camera->start();
     if (!m_camera->isActive() && m_openError.isEmpty())
-        co_await qCoro(this, &QtCameraController::openSettled);
+        co_await nextEmission(this, &QtCameraController::openSettled);
     if (!self || isDisposed())
         throw CameraException(QStringLiteral("Disposed CameraController"),
                               QStringLiteral("The camera was released while it was opening."));
@@ -301,7 +301,7 @@ QCoro::Task<void> QtCameraController::startVideoRecording() {
     QPointer<QtCameraController> self = this;
     m_recorder->record();
     if (m_recorder->recorderState() != QMediaRecorder::RecordingState && m_recorderError.isEmpty())
-        co_await qCoro(this, &QtCameraController::recorderSettled);
+        co_await nextEmission(this, &QtCameraController::recorderSettled);
     if (!self || isDisposed())
         throw CameraException(QStringLiteral("Disposed CameraController"),
                               QStringLiteral("The camera was released while recording."));
@@ -320,7 +320,7 @@ QCoro::Task<QString> QtCameraController::stopVideoRecording() {
     m_recorder->stop();
     while (self && m_recorder->recorderState() != QMediaRecorder::StoppedState &&
            m_recorderError.isEmpty())
-        co_await qCoro(this, &QtCameraController::recorderSettled);
+        co_await nextEmission(this, &QtCameraController::recorderSettled);
     if (!self)
         throw CameraException(QStringLiteral("Disposed CameraController"),
                               QStringLiteral("The camera was released while recording."));

@@ -9,6 +9,7 @@
 #include "helpers/console.h"
 #include "helpers/event_helper.h"
 #include "helpers/module_run.h"
+#include "helpers/one_shot.h"
 #include "helpers/sending_page.h"
 #include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
