@@ -64,38 +64,33 @@ Rectangle {
         anchors.rightMargin: EKycShell.platform.rightInset
     }
 
-    // While sending, every press on the page goes nowhere, but those on the back control and
-    // the view controls. Presses inside the scroller are left to the barrier below.
-    MouseArea {
+    // While sending, every press on the page goes nowhere, of the mouse or of any finger, the
+    // first or one that taps while another rests on the screen, but those on the back control
+    // and the view controls. Presses inside the scroller are left to the barrier below.
+    SendingBarrier {
         objectName: "sendingBarrier"
         anchors.fill: parent
         visible: page.sending
-        onPressed: mouse => {
-            const scroller = page.scroller
-            const inScroller = !!scroller && scroller.visible
-                && scroller.contains(scroller.mapFromItem(this, mouse.x, mouse.y))
-            mouse.accepted = !inScroller && !page.usableAt(this, mouse.x, mouse.y)
-        }
+        openings: page.scroller ? page.usableControls.concat([page.scroller]) : page.usableControls
     }
     // The barrier over the scroller's view, as the scroller's own child: the scroller watches
     // the presses its children take, and takes over one that drags, so a finger still scrolls
     // the page; a press that stays put goes nowhere.
-    MouseArea {
+    SendingBarrier {
         objectName: "scrollerSendingBarrier"
         parent: page.scroller ? page.scroller : page
         anchors.fill: parent
         z: 1
         visible: page.sending && !!page.scroller
-        onPressed: mouse => mouse.accepted = !page.usableAt(this, mouse.x, mouse.y)
+        openings: page.usableControls
     }
 
-    // The back control or a view control lies under this point of `area`.
-    function usableAt(area, x, y) {
+    // The controls that stay usable while sending.
+    readonly property var usableControls: {
         const usable = [page.backControl]
         for (let i = 0; i < page.viewControls.length; ++i)
             usable.push(page.viewControls[i])
-        return usable.some(control => control && control.visible
-            && control.contains(control.mapFromItem(area, x, y)))
+        return usable.filter(control => !!control)
     }
 
     // Sees every press first and lets it through: a press that nothing under it takes (empty

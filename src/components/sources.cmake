@@ -3,6 +3,7 @@ list(APPEND EKYC_APP_SOURCES
     components/component_rules.h components/component_rules.cpp
     components/ekyc_drop_down_button_model.h
     components/ekyc_fonts.h components/ekyc_fonts.cpp
+    components/sending_barrier.h components/sending_barrier.cpp
 )
 list(APPEND EKYC_APP_QML
     components/Theme.qml

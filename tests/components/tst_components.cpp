@@ -1,6 +1,7 @@
 // The shared components drawn offscreen and driven by real taps and key presses.
 #include "components/ekyc_drop_down_button_model.h"
 #include "components/ekyc_fonts.h"
+#include "fingers.h"
 #include "helpers/app_config.h"
 #include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
@@ -21,6 +22,7 @@
 #include <QQuickWindow>
 #include <QRawFont>
 #include <QSignalSpy>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextLayout>
 
@@ -368,6 +370,90 @@ private slots:
         QCOMPARE(input->hasActiveFocus(), keepsFocus);
         if (target == "button")
             QCOMPARE(page->property("taps").toInt(), 1);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A sending page takes no press, of the mouse or of a finger, a lone one or one that taps
+    // while a thumb rests on the screen, on anything but its back control and its view
+    // controls, whatever handles the press beneath: a tap handler, a Controls button, a mouse
+    // area; in its scroll view or above it. A finger that drags still scrolls the view.
+    void sendingPageTakesNoPress_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("acts");
+        const QStringList ways{"mouse", "finger", "finger, thumb on the scroll view",
+                               "finger, thumb on the bar"};
+        for (const QString& how : ways) {
+            for (const char* target : {"tile", "button", "action", "barTile"})
+                QTest::addRow("%s, %s", target, qPrintable(how)) << target << how << false;
+            for (const char* target : {"back", "link"})
+                QTest::addRow("%s, %s", target, qPrintable(how)) << target << how << true;
+        }
+    }
+    void sendingPageTakesNoPress() {
+        QFETCH(QString, target);
+        QFETCH(QString, how);
+        QFETCH(bool, acts);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* page = scene.create(
+            "import QtQuick.Controls.Basic\n"
+            "EKycPage { id: page; width: 390; height: 844; sending: true\n"
+            "  backControl: back; scroller: flick; viewControls: [link]\n"
+            "  property var hits: []\n"
+            "  function hit(name) { hits = hits.concat([name]) }\n"
+            "  Item { width: parent.width; height: 56\n"
+            "    MouseArea { id: back; objectName: 'back'; x: 8; y: 8; width: 40; height: 40\n"
+            "      onClicked: page.hit('back') }\n"
+            "    Rectangle { objectName: 'barTile'; x: 100; width: 100; height: 56\n"
+            "      TapHandler { onTapped: page.hit('barTile') } } }\n"
+            "  Flickable { id: flick; objectName: 'flick'; y: 56; width: parent.width\n"
+            "    height: parent.height - 56; contentHeight: 2000\n"
+            "    Rectangle { objectName: 'tile'; x: 16; y: 100; width: 358; height: 120\n"
+            "      TapHandler { onTapped: page.hit('tile') } }\n"
+            "    Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'\n"
+            "      onClicked: page.hit('button') }\n"
+            "    EKycButtonAction { objectName: 'action'; x: 16; y: 340; width: 358\n"
+            "      onPressed: page.hit('action') }\n"
+            "    Text { id: link; objectName: 'link'; x: 16; y: 420; text: 'Chi tiết biểu phí'\n"
+            "      MouseArea { anchors.fill: parent; onClicked: page.hit('link') } } } }");
+        QVERIFY(page);
+        QQuickItem* item = findItem(page, target);
+        QVERIFY(item);
+        const QPointF point = item->mapToScene(item->boundingRect().center());
+        const auto tapItem = [&](std::optional<QPointF> thumb) {
+            if (how == "mouse")
+                QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+            else
+                test::fingerTap(&scene.window(), point, thumb);
+            QTest::qWait(50);
+        };
+        std::optional<QPointF> thumb;
+        if (how.endsWith("scroll view"))
+            thumb = QPointF(2, 700);
+        else if (how.endsWith("bar"))
+            thumb = QPointF(380, 28);
+        tapItem(thumb);
+        QCOMPARE(page->property("hits").toStringList(), acts ? QStringList{target} : QStringList{});
+
+        // The finger that drags from the item scrolls the view and acts on nothing.
+        QQuickItem* flick = findItem(page, "flick");
+        if (item->parentItem() == flick->property("contentItem").value<QQuickItem*>()) {
+            const QStringList before = page->property("hits").toStringList();
+            test::fingerDrag(&scene.window(), point, point - QPointF(0, 200));
+            QTRY_VERIFY(!flick->property("moving").toBool());
+            QVERIFY2(flick->property("contentY").toReal() > 100,
+                     qPrintable(flick->property("contentY").toString()));
+            QCOMPARE(page->property("hits").toStringList(), before);
+            flick->setProperty("contentY", 0);
+        }
+
+        // Once the call is over, the same tap reaches the item (not taken for a double tap).
+        page->setProperty("sending", false);
+        page->setProperty("hits", QStringList{});
+        QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+        tapItem(std::nullopt);
+        QCOMPARE(page->property("hits").toStringList(), QStringList{target});
         VERIFY_NO_WARNINGS(scene);
     }
 

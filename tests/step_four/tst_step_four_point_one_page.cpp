@@ -346,19 +346,25 @@ private slots:
 
     // While the submit is on its way, the page takes nothing: the submit carries what was shown
     // when it was sent and step 4.2 opens with it, so a choice or a keystroke taken meanwhile
-    // would be dropped unseen. The back arrow still leaves the page.
+    // would be dropped unseen. The back arrow still leaves the page. A finger that taps while a
+    // thumb rests on the screen's edge is refused, or leaves, alike.
     void nothingTakenWhileSubmitting_data() {
         QTest::addColumn<QString>("action");
-        QTest::newRow("gender") << "gender";
-        QTest::newRow("United States") << "usCitizen";
-        QTest::newRow("own current address") << "currentAddress";
-        QTest::newRow("permanent province list") << "province";
-        QTest::newRow("purpose list") << "purpose";
-        QTest::newRow("street focused before the submit") << "street";
-        QTest::newRow("back arrow") << "back";
+        QTest::addColumn<bool>("thumb");
+        QTest::newRow("gender") << "gender" << false;
+        QTest::newRow("gender, finger beside a resting thumb") << "gender" << true;
+        QTest::newRow("United States") << "usCitizen" << false;
+        QTest::newRow("own current address") << "currentAddress" << false;
+        QTest::newRow("permanent province list") << "province" << false;
+        QTest::newRow("purpose list") << "purpose" << false;
+        QTest::newRow("purpose list, finger beside a resting thumb") << "purpose" << true;
+        QTest::newRow("street focused before the submit") << "street" << false;
+        QTest::newRow("back arrow") << "back" << false;
+        QTest::newRow("back arrow, finger beside a resting thumb") << "back" << true;
     }
     void nothingTakenWhileSubmitting() {
         QFETCH(QString, action);
+        QFETCH(bool, thumb);
         test::QmlScene scene;
         QVERIFY(scene.start());
         m_sim->clearScripts();
@@ -404,9 +410,20 @@ private slots:
         QVERIFY(notifier->isLoading());
 
         QQuickItem* overlay = scene.window()->contentItem();
+        // The mouse, or a finger beside a thumb resting on the scroll view's edge.
+        const auto press = [&](QQuickItem* target) {
+            if (!thumb)
+                return scene.tap(target, "stepFourPointOneScroll");
+            QVERIFY(target);
+            QTRY_VERIFY(scene.root()->property("settled").toBool());
+            QQuickItem* scroller = scene.find("stepFourPointOneScroll");
+            const QRectF view =
+                scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+            scene.fingerTap(scene.reveal(target, "stepFourPointOneScroll"),
+                            QPointF(view.left() + 2, view.center().y()));
+        };
         if (action == "gender") {
-            scene.tap(scene.find("checkedButton0", scene.find("genderRow")),
-                      "stepFourPointOneScroll");
+            press(scene.find("checkedButton0", scene.find("genderRow")));
         } else if (action == "usCitizen") {
             scene.tap(scene.find("checkedButton1", scene.find("usCitizenRow")),
                       "stepFourPointOneScroll");
@@ -416,15 +433,13 @@ private slots:
             scene.tap(scene.find("provinceBox", scene.find("permanentPicker")),
                       "stepFourPointOneScroll");
         } else if (action == "purpose") {
-            scene.tap(scene.find("dropDown", scene.find("purposeDropDown")),
-                      "stepFourPointOneScroll");
+            press(scene.find("dropDown", scene.find("purposeDropDown")));
         } else if (action == "street") {
             scene.type("9");
             scene.tap(street, "stepFourPointOneScroll");
             scene.type("8");
         } else if (action == "back") {
-            scene.tap(scene.find("backButton", scene.find("stepIndicator")),
-                      "stepFourPointOneScroll");
+            press(scene.find("backButton", scene.find("stepIndicator")));
             QTRY_VERIFY(scene.navigator().topPage() != page);
             QTRY_VERIFY(scene.navigator().topPage()->component() !=
                         flowPageUrl(FlowPage::StepFourPointOne));

@@ -94,6 +94,37 @@ class TestStepFourPointTwoPage : public QObject {
         return item ? item->property("text").toString() : QString();
     }
 
+    // With the card taken: no virtual card, the security answer typed, the card delivered at a
+    // branch of Hồ Chí Minh; the page is then ready to submit.
+    static void finishCardAtBranch(test::QmlScene& scene) {
+        scene.tap(scene.find("virtualCard_1"), "stepFourPointTwoScroll");
+        scene.tap(scene.find("answerField"), "stepFourPointTwoScroll");
+        scene.type("Lan");
+        scene.tap(scene.find("delivery_1"), "stepFourPointTwoScroll");
+        QTRY_VERIFY(scene.find("deliveryBranchPicker"));
+        pick(scene, "deliveryBranchProvinceBox", "ho chi");
+        pick(scene, "deliveryBranchBox", {});
+    }
+
+    // Taps "Tiếp tục" while the service holds the submit's answer, until the call is on its way.
+    void submitHeld(test::QmlScene& scene) {
+        m_fixture.sim().releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script("user-api/lead-auth/private/api/stepFourSubmit", held);
+        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
+        QTRY_COMPARE(m_fixture.sim().heldCount(), 1);
+    }
+
+    // The page is left while its submit runs; the late answer then opens nothing.
+    void verifyLeftWhileSubmitting(test::QmlScene& scene, NavigatorEntry* page) {
+        QTRY_VERIFY(!scene.navigator().contains(page));
+        m_fixture.sim().releaseHeld();
+        QTest::qWait(300);
+        QVERIFY(!scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"));
+        QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
+    }
+
 private slots:
     void initTestCase() { m_fixture.start(); }
     void cleanupTestCase() { m_fixture.stop(); }
@@ -452,13 +483,7 @@ private slots:
                          ->property("text")
                          .toString(),
                      "Họ và tên mẹ chủ thẻ");
-            scene.tap(scene.find("virtualCard_1"), "stepFourPointTwoScroll");
-            scene.tap(scene.find("answerField"), "stepFourPointTwoScroll");
-            scene.type("Lan");
-            scene.tap(scene.find("delivery_1"), "stepFourPointTwoScroll");
-            QTRY_VERIFY(scene.find("deliveryBranchPicker"));
-            pick(scene, "deliveryBranchProvinceBox", "ho chi");
-            pick(scene, "deliveryBranchBox", {});
+            finishCardAtBranch(scene);
         } else {
             scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
             pick(scene, "transactionBranchProvinceBox", "ho chi");
@@ -693,13 +718,8 @@ private slots:
         scene.tap(scene.find("openCard_1"), "stepFourPointTwoScroll");
         pick(scene, "transactionBranchProvinceBox", "ho chi");
         pick(scene, "transactionBranchBox", {});
-        m_fixture.sim().releaseHeld();
-        sim::ScriptedReply held;
-        held.hold = true;
-        m_fixture.sim().script("user-api/lead-auth/private/api/stepFourSubmit", held);
         NavigatorEntry* page = scene.navigator().topPage();
-        scene.tap(scene.find("continueButton"), "stepFourPointTwoScroll");
-        QTRY_COMPARE(m_fixture.sim().heldCount(), 1);
+        submitHeld(scene);
         QVERIFY(scene.find("stepFourPointTwoScroll")->property("contentY").toReal() > 0);
 
         const int card = notifier()->openPrimeCard();
@@ -707,10 +727,72 @@ private slots:
         QCOMPARE(notifier()->openPrimeCard(), card);
         QVERIFY(scene.dragToStart("stepFourPointTwoScroll"));
         scene.tap(scene.find("backButton"));
-        QTRY_VERIFY(!scene.navigator().contains(page));
-        m_fixture.sim().releaseHeld();
+        verifyLeftWhileSubmitting(scene, page);
+    }
+
+    // While the submit is on its way no finger reaches the page's choices: neither a lone one
+    // nor one that taps while a thumb rests on the bar or on the scroll view's edge. A card tile
+    // tapped then leaves the card the submit carries, on the page and in the service. The arrow
+    // above the page still leaves it, beside a resting thumb too.
+    void fingersWhileSubmitting_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("thumb");
+        QTest::newRow("card tile, one finger") << "card" << "";
+        QTest::newRow("card tile, thumb on the bar") << "card" << "bar";
+        QTest::newRow("card tile, thumb on the scroll view") << "card" << "scroll view";
+        QTest::newRow("back arrow, one finger") << "back" << "";
+        QTest::newRow("back arrow, thumb on the bar") << "back" << "bar";
+        QTest::newRow("back arrow, thumb on the scroll view") << "back" << "scroll view";
+    }
+    void fingersWhileSubmitting() {
+        QFETCH(QString, target);
+        QFETCH(QString, thumb);
+        test::QmlScene scene;
+        QVERIFY(scene.start({320, 640}));
+        openLoaded(scene);
+        scene.tap(scene.find("openCard_0"), "stepFourPointTwoScroll");
+        QTRY_VERIFY(scene.find("cardTile_1"));
+        scene.tap(scene.find("cardTile_1"), "stepFourPointTwoScroll");
+        QCOMPARE(notifier()->fourPointTwoRequestModel().cardRegister, "DEBIT_PLATINUM");
+        finishCardAtBranch(scene);
+        NavigatorEntry* page = scene.navigator().topPage();
+        submitHeld(scene);
+
+        // Points are taken once the page no longer moves back in from under the lists.
+        QTRY_VERIFY(scene.root()->property("settled").toBool());
+        QQuickItem* scroller = scene.find("stepFourPointTwoScroll");
+        const QRectF view =
+            scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        std::optional<QPointF> resting;
+        if (thumb == "bar")
+            resting = QPointF(view.right() - 4, view.top() - 20);
+        else if (thumb == "scroll view")
+            resting = QPointF(view.left() + 2, view.center().y());
+
+        if (target == "back") {
+            scene.fingerTap(scene.reveal(scene.find("backButton")), resting);
+            verifyLeftWhileSubmitting(scene, page);
+            return;
+        }
+        QQuickItem* other = scene.find("cardTile_0");
+        QVERIFY(other);
+        const QPointF point = scene.reveal(other, "stepFourPointTwoScroll");
+        QVERIFY(view.contains(point));
+        scene.fingerTap(point, resting);
         QTest::qWait(300);
-        QVERIFY(!scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"));
+        QCOMPARE(notifier()->fourPointTwoRequestModel().cardRegister, "DEBIT_PLATINUM");
+        QVERIFY(scene.find("cardRadio", scene.find("cardTile_1"))
+                    ->property("source")
+                    .toString()
+                    .contains("radio_active"));
+        QCOMPARE(scene.navigator().topPage(), page);
+
+        m_fixture.sim().releaseHeld();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            scene.navigator().topPage()->component().endsWith("step_four/EKycStepFourConfirm.qml"),
+            20000);
+        QCOMPARE(lastSubmit().value("cardRegister").toString(), "DEBIT_PLATINUM");
+        QCOMPARE(notifier()->fourPointTwoRequestModel().cardRegister, "DEBIT_PLATINUM");
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 };

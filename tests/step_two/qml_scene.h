@@ -3,6 +3,7 @@
 // The module's root drawn offscreen in a phone-sized window, for the QML tests of step two:
 // items are found by objectName among the visible ones and tapped like a finger would.
 
+#include "fingers.h"
 #include "main/ekyc_module.h"
 
 #include <QQmlComponent>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 namespace ekyc::test {
 
@@ -86,9 +88,9 @@ public:
         return found;
     }
 
-    // Scrolls the named scroll view (if any) so that the item shows, then taps its centre.
-    void tap(QQuickItem* target, const QString& scrollerName = {}) {
-        QVERIFY(target);
+    // Scrolls the named scroll view (if any) so that the item shows; the item's centre in the
+    // window.
+    QPointF reveal(QQuickItem* target, const QString& scrollerName = {}) {
         polish(m_root.get());
         if (QQuickItem* scroller = scrollerName.isEmpty() ? nullptr : find(scrollerName)) {
             const QPointF inView = target->mapToItem(scroller, target->boundingRect().center());
@@ -98,25 +100,23 @@ public:
                 polish(m_root.get());
             }
         }
-        const QPointF point = target->mapToScene(target->boundingRect().center());
+        return target->mapToScene(target->boundingRect().center());
+    }
+
+    // Scrolls the named scroll view (if any) so that the item shows, then taps its centre.
+    void tap(QQuickItem* target, const QString& scrollerName = {}) {
+        QVERIFY(target);
+        const QPointF point = reveal(target, scrollerName);
         QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, point.toPoint());
     }
 
-    // A finger laid on `from`, moved to `to` in small steps and lifted there, as a person
-    // scrolls a page. It rests before it lifts, so the page does not fling on.
-    void drag(QPointF from, QPointF to) {
-        static QPointingDevice* const finger = QTest::createTouchDevice();
-        QTest::touchEvent(m_window.get(), finger).press(0, from.toPoint());
-        constexpr int kMoves = 12;
-        for (int i = 1; i <= kMoves; ++i) {
-            QTest::qWait(8);
-            QTest::touchEvent(m_window.get(), finger)
-                .move(0, (from + (to - from) * qreal(i) / kMoves).toPoint());
-        }
-        QTest::qWait(120);
-        QTest::touchEvent(m_window.get(), finger).move(0, to.toPoint());
-        QTest::touchEvent(m_window.get(), finger).release(0, to.toPoint());
+    // A finger's tap on `point`, beside a resting thumb when given (fingerTap()).
+    void fingerTap(QPointF point, std::optional<QPointF> resting = std::nullopt) {
+        test::fingerTap(m_window.get(), point, resting);
     }
+
+    // A finger's drag from `from` to `to` (fingerDrag()).
+    void drag(QPointF from, QPointF to) { fingerDrag(m_window.get(), from, to); }
 
     // Drags the named scroll view back to its start with a finger, half a view at a time, as a
     // person goes back up a page; true once it is there.

@@ -95,6 +95,16 @@ class TestStepTwoPage : public QObject {
         QTRY_VERIFY(scene().find("mainButton"));
     }
 
+    // The page is left while a listed number's choice runs; the late answer then opens nothing.
+    void verifyLeftWhileChoosing(NavigatorEntry* page) {
+        QTRY_VERIFY(!scene().navigator().contains(page));
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(!notifier()->isChoosing());
+        QTest::qWait(200);
+        QVERIFY(!test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
 private slots:
     void initTestCase() { m_service.start(); }
     void cleanupTestCase() { m_service.stop(); }
@@ -586,11 +596,70 @@ private slots:
 
         QVERIFY(scene().dragToStart("stepTwoScroll"));
         scene().tap(scene().find("backButton", item("stepIndicator")));
-        QTRY_VERIFY(!scene().navigator().contains(page));
+        verifyLeftWhileChoosing(page);
+    }
+
+    // While a listed number's choice runs no finger reaches the page's choices: neither a lone
+    // one nor one that taps while a thumb rests on the screen's edge. A length tab tapped then
+    // leaves the tab and the numbers shown, and the choice goes on with the number chosen. The
+    // indicator's arrow still leaves the page, beside a resting thumb too.
+    void fingersWhileChoosing_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("thumb");
+        QTest::newRow("length tab, one finger") << "tab" << false;
+        QTest::newRow("length tab, thumb resting") << "tab" << true;
+        QTest::newRow("back arrow, one finger") << "back" << false;
+        QTest::newRow("back arrow, thumb resting") << "back" << true;
+    }
+    void fingersWhileChoosing() {
+        QFETCH(QString, target);
+        QFETCH(bool, thumb);
+        openOn({320, 640});
+        searchSeveral("6868686");
+        QVERIFY(scene().find("tab_8"));
+        const int tab = notifier()->selectedEKycStepTwoSelectButtonIndex();
+        const QString chosen = notifier()->accountList()[0].accountNumber;
+        const QString other = notifier()->accountList()[2].accountNumber;
+        QVERIFY(!scene().find("accountRow_" + other));
+        NavigatorEntry* page = scene().navigator().top();
         m_service.sim().releaseHeld();
-        QTRY_VERIFY(!notifier()->isChoosing());
-        QTest::qWait(200);
-        QVERIFY(!test::shows(scene().navigator().top(), FlowPage::StepThree));
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script("user-api/lead-auth/private/api/select/special-account", held);
+        tap(scene().find("accountButton", item("accountRow_" + chosen)));
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+
+        // Points are taken once the page no longer moves in.
+        QTRY_VERIFY(item("ekycRoot")->property("settled").toBool());
+        QQuickItem* scroller = item("stepTwoScroll");
+        const QRectF view =
+            scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        std::optional<QPointF> resting;
+        if (thumb)
+            resting = QPointF(view.left() + 2, view.center().y());
+
+        if (target == "back") {
+            QQuickItem* back = scene().find("backButton", item("stepIndicator"));
+            QVERIFY(back);
+            scene().fingerTap(scene().reveal(back, "stepTwoScroll"), resting);
+            verifyLeftWhileChoosing(page);
+            return;
+        }
+        QQuickItem* tab8 = scene().find("tab_8")->property("item").value<QQuickItem*>();
+        QVERIFY(tab8);
+        const QPointF point = scene().reveal(tab8, "stepTwoScroll");
+        QVERIFY(view.contains(point));
+        scene().fingerTap(point, resting);
+        QTest::qWait(300);
+        QCOMPARE(notifier()->selectedEKycStepTwoSelectButtonIndex(), tab);
+        QVERIFY(scene().find("accountRow_" + chosen));
+        QVERIFY(!scene().find("accountRow_" + other));
+        QCOMPARE(scene().navigator().top(), page);
+
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().last().body,
+                 "{\"accountNumber\":\"" + chosen.toUtf8() + "\",\"isPhone\":false}");
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
 };
