@@ -143,18 +143,26 @@ Item {
         z: 100000
         visible: EKycShell.loadingOverlay.visible
         color: Theme.overlayBarrier
+        // Every press, of the mouse or of any finger, the first or one that taps while another
+        // rests on the screen, but one on the back control of a page that may be left.
+        SendingBarrier {
+            objectName: "overlayBarrier"
+            anchors.fill: parent
+            openings: {
+                // Read again as the stack and its drawing change: the page that showed the
+                // overlay may not be drawn yet when it does.
+                root.stage.settled
+                entries.count
+                const back = EKycShell.loadingOverlay.leavable ? root.topBackControl() : null
+                return back ? [back] : []
+            }
+        }
+        // Wheels and hovering stop here too; presses go on to the barrier.
         MouseArea {
             anchors.fill: parent
+            acceptedButtons: Qt.NoButton
             hoverEnabled: true
-            preventStealing: true
             onWheel: wheel => wheel.accepted = true
-            onPressed: mouse => {
-                if (!EKycShell.loadingOverlay.leavable)
-                    return
-                const back = root.topBackControl()
-                if (back && back.visible && back.contains(back.mapFromItem(root, mouse.x, mouse.y)))
-                    mouse.accepted = false
-            }
         }
         EKycSpinner {
             objectName: "loadingIndicator"

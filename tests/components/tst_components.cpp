@@ -23,6 +23,7 @@
 #include <QRawFont>
 #include <QSignalSpy>
 #include <QStyleHints>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextLayout>
 
@@ -528,6 +529,79 @@ private slots:
         QVERIFY(!navigator.contains(second));
         root.reset();
         navigator.remove(first);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // While the loading overlay is up, no press reaches the page under it, of the mouse or of a
+    // finger, a lone one or one that taps while a thumb rests on the screen, whatever handles
+    // it beneath (a tap handler, a Controls button); a page that waits for its own data can
+    // still be left through its back control, with a thumb resting too.
+    void loadingOverlayTakesEveryPress_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("leavable");
+        QTest::addColumn<bool>("acts");
+        for (const char* how : {"mouse", "finger", "finger, thumb resting"}) {
+            for (const bool leavable : {false, true}) {
+                const char* kind = leavable ? "leavable" : "not leavable";
+                for (const char* target : {"tile", "button"})
+                    QTest::addRow("%s, %s, %s", target, how, kind) << target << how << leavable
+                                                                   << false;
+                QTest::addRow("back, %s, %s", how, kind) << "back" << how << leavable << leavable;
+            }
+        }
+    }
+    void loadingOverlayTakesEveryPress() {
+        QFETCH(QString, target);
+        QFETCH(QString, how);
+        QFETCH(bool, leavable);
+        QFETCH(bool, acts);
+        test::TestModule module;
+        Scene scene;
+        QTemporaryDir folder;
+        QFile file(folder.filePath("WaitingPage.qml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nimport QtQuick.Controls.Basic\nimport EKyc\n"
+                   "EKycPage { id: page; objectName: 'waitingPage'; backControl: back\n"
+                   "  property var hits: []\n"
+                   "  function hit(name) { hits = hits.concat([name]) }\n"
+                   "  MouseArea { id: back; objectName: 'back'; x: 8; y: 8; width: 40; height: 40\n"
+                   "    onClicked: page.hit('back') }\n"
+                   "  Rectangle { objectName: 'tile'; x: 16; y: 100; width: 358; height: 120\n"
+                   "    TapHandler { onTapped: page.hit('tile') } }\n"
+                   "  Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'\n"
+                   "    onClicked: page.hit('button') } }\n");
+        file.close();
+        Navigator& navigator = *EKycModule::instance().navigator();
+        NavigatorEntry* entry = navigator.push(NavigatorEntry::Page,
+                                               QUrl::fromLocalFile(file.fileName()).toString());
+        QObject owner;
+        std::unique_ptr<QQuickItem> root;
+        const auto cleanUp = qScopeGuard([&] {
+            LoadingOverlay::current().hide();
+            root.reset();
+            navigator.remove(entry);
+        });
+        // Shown as the page opens, before it is drawn.
+        if (leavable)
+            LoadingOverlay::current().showLeavable(&owner);
+        else
+            LoadingOverlay::current().show();
+        root = scene.createRoot();
+        QVERIFY(root);
+        QTRY_VERIFY(root->property("settled").toBool());
+        QQuickItem* page = findItem(root.get(), "waitingPage");
+        QVERIFY(page);
+        QQuickItem* item = findItem(page, target);
+        const QPointF point = item->mapToScene(item->boundingRect().center());
+        if (how == "mouse")
+            QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+        else
+            test::fingerTap(&scene.window(), point,
+                            how.endsWith("resting") ? std::optional<QPointF>(QPointF(380, 700))
+                                                    : std::nullopt);
+        QTest::qWait(50);
+        QCOMPARE(page->property("hits").toStringList(), acts ? QStringList{target} : QStringList{});
         VERIFY_NO_WARNINGS(scene);
     }
 
