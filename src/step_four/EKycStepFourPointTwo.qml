@@ -165,6 +165,7 @@ EKycPage {
                 Component {
                     id: multiple
                     EKycMultipleCards {
+                        objectName: "cards"
                         cards: page.store.cardTiles
                         selectedType: { page.generation; return page.notifier.fourPointTwoValue("cardRegister") || "" }
                         onCardTapped: type => page.store.onCardTapped(type)

@@ -217,7 +217,7 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         }
         if (!step.value("underOverlay", false) && !waitForLoaded(timeoutMs))
             return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
-        return tap(name, timeoutMs, !step.value("asShown", false));
+        return tap(name, timeoutMs, !step.value("asShown", false), step.value("thumb", false));
     }
     if (step.contains("drag")) {
         const QString name = text(step.at("drag"));
@@ -472,7 +472,8 @@ Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) 
     return {Outcome::Done, {}};
 }
 
-Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, bool scrolling) {
+Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, bool scrolling,
+                                     bool thumb) {
     QQuickItem* item = nullptr;
     if (!waitFor([&] { return (item = findVisible(objectName)) != nullptr; }, timeoutMs))
         return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to tap").arg(objectName)};
@@ -483,9 +484,27 @@ Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, b
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     if (!screenRect().contains(at))
         return {Outcome::Failed, QStringLiteral("\"%1\" lies off the screen").arg(objectName)};
-    QTest::mouseClick(m_context.window, Qt::LeftButton, {}, at);
+    if (thumb)
+        fingerTapBesideThumb(at);
+    else
+        QTest::mouseClick(m_context.window, Qt::LeftButton, {}, at);
     pump(50);
     return {Outcome::Done, {}};
+}
+
+void Walkthrough::fingerTapBesideThumb(QPoint at) {
+    // The thumb of the hand that holds the phone, on the screen's left edge.
+    const QRectF screen = screenRect();
+    const QPoint thumb(int(screen.left()) + 3, int(screen.top() + screen.height() * 0.7));
+    // One sequence, so that the resting thumb stays where it was laid.
+    QTest::QTouchEventSequence touches = QTest::touchEvent(m_context.window, touchScreen(), false);
+    touches.press(0, thumb).commit();
+    pump(30);
+    touches.stationary(0).press(1, at).commit();
+    pump(30);
+    touches.stationary(0).release(1, at).commit();
+    pump(30);
+    touches.release(0, thumb).commit();
 }
 
 Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const QString& until,
@@ -521,8 +540,13 @@ Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const
             QStringLiteral("dragging \"%1\" did not bring \"%2\" into view").arg(objectName, until)};
 }
 
+QPointingDevice* Walkthrough::touchScreen() {
+    static QPointingDevice* const device = QTest::createTouchDevice();
+    return device;
+}
+
 void Walkthrough::fingerDrag(QPointF from, QPointF to) {
-    static QPointingDevice* const finger = QTest::createTouchDevice();
+    QPointingDevice* const finger = touchScreen();
     QTest::touchEvent(m_context.window, finger).press(0, from.toPoint());
     constexpr int kMoves = 12;
     for (int i = 1; i <= kMoves; ++i) {

@@ -12,6 +12,7 @@
 
 #include <functional>
 
+class QPointingDevice;
 class QQuickItem;
 class QQuickWindow;
 class DemoHost;
@@ -39,7 +40,9 @@ class OnboardingSimulator;
 //                                      the loading overlay is gone ("underOverlay": true taps
 //                                      what works under it, such as a back arrow)
 //                                      ("asShown": true taps it only where the screen shows
-//                                      it now, and fails when it is not wholly in view)
+//                                      it now, and fails when it is not wholly in view;
+//                                      "thumb": true taps it with a finger while a thumb rests
+//                                      on the screen's left edge)
 //   {"tap": "captureButton", "untilPage": "..."} or "untilSee": "..." or "untilEvent": "..."
 //                                      taps again every 3 s until that page is on top, that
 //                                      text is shown or the host received that event
@@ -106,8 +109,12 @@ private:
 
     Result runStep(const nlohmann::ordered_json& step);
     Result expectPage(const QString& name, int timeoutMs);
-    // Without `scrolling`, taps the item only where the screen shows it now.
-    Result tap(const QString& objectName, int timeoutMs, bool scrolling = true);
+    // Without `scrolling`, taps the item only where the screen shows it now; with `thumb`, a
+    // finger taps it while a thumb rests on the screen's edge.
+    Result tap(const QString& objectName, int timeoutMs, bool scrolling = true,
+               bool thumb = false);
+    void fingerTapBesideThumb(QPoint at);
+    static QPointingDevice* touchScreen();
     Result drag(const QString& objectName, qreal by, const QString& until, int timeoutMs);
     // A finger laid on `from`, moved to `to` in small steps and lifted there.
     void fingerDrag(QPointF from, QPointF to);
