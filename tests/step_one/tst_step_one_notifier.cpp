@@ -491,8 +491,9 @@ private slots:
         QTRY_VERIFY(!stepOne()->isLoading());
     }
 
-    // What step one's submit of one customer may be answered, held while the host opens the
-    // module again for the next customer (after the module's own close or without it).
+    // Step one's submit of one customer is held while the host opens the module again for the
+    // next customer (after the module's own close or without it), then answered in each way it
+    // can be: nothing of it reaches the new run.
     void earlierRunsSubmitReachesNobody_data() {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<bool>("closedFirst");
