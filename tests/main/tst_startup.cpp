@@ -3,6 +3,7 @@
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
+#include "start_module.h"
 #include "test_module.h"
 
 #include <QDir>
@@ -56,14 +57,6 @@ void finish(test::TestModule& module, QCoro::Task<void> task) {
     }(std::move(task)));
 }
 
-void startModule() {
-    bool done = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await EKycModule::instance().start();
-        *done = true;
-    }(&done);
-    QTRY_VERIFY(done);
-}
 } // namespace
 
 class TestStartup : public QObject {
@@ -75,23 +68,23 @@ private slots:
         const QList<CameraDescription> cameras{{"back", LensDirection::Back, 90},
                                                {"front", LensDirection::Front, 270}};
         module.cameras().setCameras(cameras);
-        startModule();
+        test::startModule();
         QCOMPARE(EKycModule::instance().cameras(), cameras);
         QVERIFY(module.lines().isEmpty());
 
         // A host that opens the module again, after it closed or not, finds the same cameras:
         // the next customer must reach identity capture as the first did.
-        startModule();
+        test::startModule();
         QCOMPARE(EKycModule::instance().cameras(), cameras);
         EKycModule::instance().closeView();
-        startModule();
+        test::startModule();
         QCOMPARE(EKycModule::instance().cameras(), cameras);
     }
 
     void cameraErrorIsPrintedAndStartUpGoesOn() {
         test::TestModule module;
         module.cameras().setFailure("CameraAccessDenied", "no access");
-        startModule();
+        test::startModule();
         QVERIFY(EKycModule::instance().cameras().isEmpty());
         QCOMPARE(module.lines(),
                  QStringList{"Error in fetching the cameras: CameraAccessDenied: no access"});
@@ -102,7 +95,7 @@ private slots:
     void startUpForgetsAnEarlierToken() {
         test::TestModule module;
         AppData::instance().setValue("JWT", "previous customer");
-        startModule();
+        test::startModule();
         QVERIFY(!AppData::instance().getValue("JWT"));
     }
 
@@ -126,7 +119,7 @@ private slots:
         QCOMPARE(modeOf(QFileInfo(recording)), int(QFile::ReadOwner | QFile::WriteOwner));
         controller.reset();
 
-        startModule();
+        test::startModule();
         QVERIFY(!QFile::exists(recording));
     }
 
@@ -144,7 +137,7 @@ private slots:
 
     void rootDrawsTheHomeAndToasts() {
         test::TestModule module;
-        startModule();
+        test::startModule();
         QQmlEngine engine;
         QList<QQmlError> warnings;
         connect(&engine, &QQmlEngine::warnings, this,

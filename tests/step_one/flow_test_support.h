@@ -5,12 +5,11 @@
 
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "main/app_scope.h"
-#include "main/ekyc_module.h"
 #include "service_fixture.h"
+#include "start_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "test_module.h"
 
-#include <QTest>
 
 namespace ekyc::test {
 
@@ -32,16 +31,6 @@ inline void finish(QCoro::Task<> action) {
         co_await std::move(task);
         co_return true;
     }(std::move(action)));
-}
-
-// The host opens the module again, as a new customer who starts over: start() run to its end.
-inline void startModuleAgain() {
-    bool started = false;
-    [](bool* done) -> QCoro::Task<> {
-        co_await EKycModule::instance().start();
-        *done = true;
-    }(&started);
-    QTRY_VERIFY_WITH_TIMEOUT(started, 5000);
 }
 
 // The analytics events the host received, by name.

@@ -468,7 +468,7 @@ private slots:
             QVERIFY(stepOne()->isLoading());
             EKycModule::instance().closeView();
         }
-        startModuleAgain();
+        startModule();
         QVERIFY(!stepOne()->isLoading());
 
         sim::ScriptedReply held;
@@ -509,7 +509,7 @@ private slots:
         QFETCH(QString, answer);
         QFETCH(bool, closedFirst);
         test::TestModule module;
-        startModuleAgain();
+        startModule();
         sim::ScriptedReply reply;
         reply.hold = true;
         // An identity card of its own for the lead on record, which no other test registers.
@@ -531,7 +531,7 @@ private slots:
 
         if (closedFirst)
             EKycModule::instance().closeView();
-        startModuleAgain();
+        startModule();
         m_service.sim().releaseHeld();
         answerArrived(module);
 
@@ -550,7 +550,7 @@ private slots:
     // out: that answer opens nothing and leaves the new page's phone and session alone.
     void newCustomerKeepsTheirOwnOtpPage() {
         test::TestModule module;
-        startModuleAgain();
+        startModule();
         sim::ScriptedReply held;
         held.hold = true;
         m_service.sim().script(kRegister, held);
@@ -558,7 +558,7 @@ private slots:
         stepOne()->onSubmit();
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
 
-        startModuleAgain();
+        startModule();
         const QString phoneB = QStringLiteral("0933333333");
         typeNumbers(phoneB, QStringLiteral("098765432109"));
         stepOne()->onSubmit();
@@ -578,12 +578,12 @@ private slots:
     // its close) sends nothing: only the next customer's own submit goes out, with their numbers.
     void submitWaitingForTheSettingsEndsWithTheRun() {
         test::TestModule module;
-        startModuleAgain();
+        startModule();
         {
             EKycStepOnePageState page;
             submitWhileTheSettingsArePending(module, page);
             module.advance(1000);
-            startModuleAgain();
+            startModule();
         }
         QVERIFY(!stepOne()->isLoading());
         module.host().answer("config", "set_config", "{}");

@@ -3,6 +3,7 @@
 #include "main/ekyc_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "step_one/ekyc_step_one_page_state.h"
+#include "start_module.h"
 #include "test_module.h"
 
 #include <QSignalSpy>
@@ -185,12 +186,7 @@ private slots:
         module.advance(0);
         QCOMPARE(module.host().callsOn("close").size(), 1);
 
-        bool started = false;
-        [](bool* done) -> QCoro::Task<> {
-            co_await EKycModule::instance().start();
-            *done = true;
-        }(&started);
-        QTRY_VERIFY(started);
+        test::startModule();
         module.host().releasePending(QStringLiteral("true"));
         module.advance(0);
         QCOMPARE(closed.size(), 0);
