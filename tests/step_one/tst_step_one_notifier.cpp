@@ -492,46 +492,30 @@ private slots:
     }
 
     // Step one's submit of one customer is held while the host opens the module again for the
-    // next customer (after the module's own close or without it), then answered in each way it
-    // can be: nothing of it reaches the new run.
-    void earlierRunsSubmitReachesNobody_data() {
-        QTest::addColumn<QString>("answer");
+    // next customer, after the module's own close or without it. The new run cancels the call,
+    // so its answer never arrives, whatever it would have been: the cancel itself reaches nobody,
+    // and neither does the answer the service sends once it is released.
+    void earlierRunsSubmitIsCancelled_data() {
         QTest::addColumn<bool>("closedFirst");
-        for (const bool closedFirst : {false, true}) {
-            for (const char* answer :
-                 {"otp", "existing lead", "token", "refusal", "server error", "dropped"}) {
-                QTest::addRow("%s%s", answer, closedFirst ? ", closed first" : "")
-                    << QString::fromLatin1(answer) << closedFirst;
-            }
-        }
+        QTest::newRow("started again") << false;
+        QTest::newRow("closed, then started again") << true;
     }
-    void earlierRunsSubmitReachesNobody() {
-        QFETCH(QString, answer);
+    void earlierRunsSubmitIsCancelled() {
         QFETCH(bool, closedFirst);
         test::TestModule module;
         startModule();
         sim::ScriptedReply reply;
         reply.hold = true;
-        // An identity card of its own for the lead on record, which no other test registers.
-        const QString pid = answer == "existing lead" ? QStringLiteral("012345670002") : kPid;
-        m_service.sim().presetLead(
-            {kPhone, pid, "", "NORMAL", answer == "token" ? "LEAD-00" : "LEAD-01"});
-        if (answer == "existing lead")
-            m_service.sim().presetLead({"0987654322", pid, "", "NORMAL", "LEAD-01"});
-        else if (answer == "refusal")
-            reply.failMessage = "Hồ sơ bị từ chối";
-        else if (answer == "server error")
-            reply.httpStatus = 500;
-        else if (answer == "dropped")
-            reply.dropConnection = true;
+        m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
         m_service.sim().script(kRegister, reply);
-        typeNumbers(kPhone, pid);
+        typeNumbers(kPhone, kPid);
         stepOne()->onSubmit();
         QTRY_COMPARE(m_service.sim().heldCount(), 1);
 
         if (closedFirst)
             EKycModule::instance().closeView();
         startModule();
+        QCOMPARE(ApiHelper::callsInFlight(), 0);
         m_service.sim().releaseHeld();
         answerArrived(module);
 
