@@ -54,6 +54,7 @@ QCoro::Task<> EKycModule::start() {
         m_navigator.push(NavigatorEntry::Page, Navigator::qmlUrl(QStringLiteral("main/EKycHome")));
     }
     storeHomeContext();
+    emit started();
 }
 
 void EKycModule::closeView() {

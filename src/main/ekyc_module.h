@@ -43,6 +43,8 @@ public:
 
 signals:
     void closeRequested();
+    // start() has ended: the new run's home is in place.
+    void started();
 
 private:
     EKycModule() = default;

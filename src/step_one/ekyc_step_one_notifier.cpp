@@ -122,6 +122,14 @@ void EKycStepOneNotifier::setSettingsPending(bool pending) {
         emit settingsSettled();
 }
 
+bool EKycStepOneNotifier::takeSettingsQuestion() {
+    const quint64 run = ModuleRun::instance().current();
+    if (m_settingsAskedIn == run)
+        return false;
+    m_settingsAskedIn = run;
+    return true;
+}
+
 QCoro::Task<> EKycStepOneNotifier::waitForSettings() {
     if (!m_settingsPending)
         co_return;

@@ -76,6 +76,9 @@ public:
     // The host's settings are being fetched: a submit waits for them (see callStepOne).
     void setSettingsPending(bool pending);
     bool settingsPending() const { return m_settingsPending; }
+    // Whether the host is still to be asked for the settings of the module's current run: true
+    // once per run, for the first page that asks.
+    bool takeSettingsQuestion();
 
 signals:
     void changed();
@@ -105,6 +108,8 @@ private:
     StepOneResponseModel m_stepOneResponseModel;
     QString m_sessionToConfirmed;
     bool m_settingsPending = false;
+    // The run whose settings the host has been asked for.
+    std::optional<quint64> m_settingsAskedIn;
 };
 
 } // namespace ekyc

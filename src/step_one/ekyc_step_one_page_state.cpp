@@ -93,8 +93,15 @@ void EKycStepOnePageState::setUp() {
     if (m_setUp)
         return;
     m_setUp = true;
-    getConfig();
-    AppScope::instance().get<EKycStepOneNotifier>()->setCameras(EKycModule::instance().cameras());
+    connect(&EKycModule::instance(), &EKycModule::started, this, &EKycStepOnePageState::takeUpRun);
+    takeUpRun();
+}
+
+void EKycStepOnePageState::takeUpRun() {
+    EKycStepOneNotifier* stepOne = AppScope::instance().get<EKycStepOneNotifier>();
+    if (stepOne->takeSettingsQuestion())
+        getConfig();
+    stepOne->setCameras(EKycModule::instance().cameras());
 }
 
 QCoro::Task<> EKycStepOnePageState::getConfig() {

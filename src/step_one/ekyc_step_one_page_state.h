@@ -7,8 +7,8 @@
 
 namespace ekyc {
 
-// The logic of the step-one page: the host's settings fetched once per page, and leaving the
-// module from its back arrow.
+// The logic of the step-one page: the host's settings fetched once per run of the module, and
+// leaving the module from its back arrow.
 class EKycStepOnePageState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -16,7 +16,9 @@ class EKycStepOnePageState : public QObject {
 public:
     explicit EKycStepOnePageState(QObject* parent = nullptr);
 
-    // When the page is first set up: starts the settings fetch and hands the camera list to
+    // When the page is first set up, and again for each later run while the page lives (a host
+    // that keeps the module's view through a start keeps its home page): starts the settings
+    // fetch unless this run's settings have been asked for, and hands the run's camera list to
     // the step-one state.
     Q_INVOKABLE void setUp();
     // The step indicator's back arrow.
@@ -26,6 +28,8 @@ public:
     QCoro::Task<> onStepOneBackPressed();
 
 private:
+    void takeUpRun();
+
     bool m_setUp = false;
 };
 

@@ -567,8 +567,8 @@ private slots:
             EKycStepOnePageState page;
             submitWhileTheSettingsArePending(module, page);
             module.advance(1000);
-            startModule();
         }
+        startModule();
         QVERIFY(!stepOne()->isLoading());
         module.host().answer("config", "set_config", "{}");
         EKycStepOnePageState again;
@@ -590,6 +590,45 @@ private slots:
         module.host().releasePending(QStringLiteral("{\"partner_code\": \"EARLIER\"}"));
         module.advance(1000);
         QCOMPARE(stepOne()->partnerCode(), QString());
+    }
+
+    // The host keeps the module's view and starts the module again while its answer to the
+    // earlier run's question is still out: the kept step one asks for the new run's settings,
+    // the late answer applies nothing, and the new customer's submit waits for the new answer
+    // and carries it.
+    void keptStepOneAsksForTheNewRunsSettings() {
+        test::TestModule module;
+        startModule();
+        m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
+        module.host().neverAnswer("config", "set_config");
+        EKycStepOnePageState page;
+        page.setUp();
+        module.advance(0);
+        QCOMPARE(module.host().callsOn("config").size(), 1);
+
+        startModule();
+        module.advance(0);
+        QCOMPARE(module.host().callsOn("config").size(), 2);
+        QCOMPARE(stepOne()->cameras(), EKycModule::instance().cameras());
+        typeNumbers(kPhone, kPid);
+        stepOne()->onSubmit();
+        module.advance(1000);
+        QVERIFY(stepOne()->isLoading());
+        QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
+
+        // Both questions are answered now; only the new run's answer counts.
+        module.host().releasePending(QStringLiteral("{\"partner_code\": \"PARTNER9\"}"));
+        QTRY_VERIFY(!stepOne()->isLoading());
+        const auto sent = requestsTo(m_service.sim(), kRegister);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(bodyOf(sent.first())["partnerCode"], "PARTNER9");
+        QCOMPARE(module.lines().filter("SET-CONFIG result dropped").size(), 1);
+        QCOMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
+
+        // A page asks once per run, however often it is set up.
+        page.setUp();
+        module.advance(0);
+        QCOMPARE(module.host().callsOn("config").size(), 2);
     }
 
     void stepOneResendKeepsTheNewSession() {
