@@ -3,6 +3,7 @@
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "helpers/app_config.h"
 #include "helpers/console.h"
+#include "helpers/module_run.h"
 #include "main/app_scope.h"
 #include "step_one/ekyc_step_one_notifier.h"
 
@@ -48,10 +49,10 @@ void EKycOtpPageState::startCountdown() {
     m_secondsLeft = kCountdownSeconds;
     m_isExpired = false;
     QPointer<EKycOtpPageState> self = this;
-    m_timer = Timers::current().periodic(1000, [self] {
+    m_timer = Timers::current().periodic(1000, ModuleRun::instance().bound([self] {
         if (self)
             self->tick();
-    });
+    }));
     emit countdownChanged();
 }
 

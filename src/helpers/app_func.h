@@ -6,7 +6,8 @@ namespace ekyc {
 
 class AppFunc {
 public:
-    // Runs the callback once after the delay; cannot be cancelled.
+    // Runs the callback once after the delay, unless the module's run has ended meanwhile; cannot
+    // be cancelled.
     static void setTimeout(std::function<void()> callback, int milliseconds);
 };
 

@@ -2,6 +2,8 @@
 
 #include <QObject>
 
+#include <functional>
+
 namespace ekyc {
 
 // The module's run: from a start of the module to its next start or its close. A run belongs to
@@ -20,6 +22,11 @@ public:
 
     // The module closes or starts again.
     void end();
+
+    // The callback of a delay that a page or a state object starts for this run's customer: it
+    // does nothing once the run has ended, since the next customer may be using the module by
+    // the time the delay is over.
+    std::function<void()> bound(std::function<void()> callback) const;
 
 signals:
     // Given once per run, after the next one has begun.

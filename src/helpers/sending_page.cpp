@@ -67,7 +67,7 @@ NavigatorEntry* SendingPage::page() const {
 }
 
 bool SendingPage::concernsCustomer() const {
-    if (!ModuleRun::instance().isCurrent(m_run))
+    if (runEnded())
         return false;
     const Navigator* navigator = flowStack();
     if (!m_sentFromAPage)
@@ -75,6 +75,10 @@ bool SendingPage::concernsCustomer() const {
     // A page that has gone leaves a null pointer behind, which must not pass for "no page".
     const NavigatorEntry* sender = page();
     return sender && navigator && navigator->contains(sender) && flowMoves(sender) == m_moves;
+}
+
+bool SendingPage::runEnded() const {
+    return !ModuleRun::instance().isCurrent(m_run);
 }
 
 bool SendingPage::stillThere(const QString& call) const {

@@ -36,6 +36,9 @@ public:
     bool concernsCustomer() const;
     // The same, but when it does not, one console line says that the answer of `call` is dropped.
     bool stillThere(const QString& call) const;
+    // The module closed or started again since the call was sent: its end, whatever it is,
+    // writes nothing into the state the next customer's pages read.
+    bool runEnded() const;
 
     // The answer takes the flow on from the page: what the customer opened over the page while
     // the call ran closes (toasts stay for their time), and the answer of any call the page sent

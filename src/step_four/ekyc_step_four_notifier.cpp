@@ -242,31 +242,33 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo41() {
     QPointer<EKycStepFourNotifier> self = this;
     // Every call of the load is the loading page's, also those sent after the customer left it.
     const SendingPage sender = SendingPage::current();
+    // What the load reads or fails to read belongs to the customer who opened the page.
+    const auto concerned = [&] { return self && !sender.runEnded(); };
     const StepFourApi api;
     try {
         QCoro::Task<LeadInfoResponseModel41> leadCall =
             sender.send([&] { return api.getLeadInfo41(); });
         const LeadInfoResponseModel41 lead = co_await std::move(leadCall);
-        if (!self)
+        if (!concerned())
             co_return;
         applyLeadInfo41(lead);
         QCoro::Task<ProvinceResponseModel> withoutCall =
             sender.send([&] { return api.getProvinceNotHasBranch(); });
         const ProvinceResponseModel provinces = co_await std::move(withoutCall);
-        if (!self)
+        if (!concerned())
             co_return;
         m_provinceInfos = provinces.data.provinceInfos;
         QCoro::Task<ProvinceResponseModel> withCall =
             sender.send([&] { return api.getProvinceHasBranch(); });
         const ProvinceResponseModel provincesHasBranch = co_await std::move(withCall);
-        if (!self)
+        if (!concerned())
             co_return;
         m_provinceInfosHasBrannch = provincesHasBranch.data.provinceInfos;
         m_isFourPointOneLoaded = true;
         notify();
     } catch (...) {
         // The service layer has shown what it knows; the page offers to try again.
-        if (self)
+        if (concerned())
             setFourPointOneFailure(ApiHelper::genericErrorText());
     }
 }

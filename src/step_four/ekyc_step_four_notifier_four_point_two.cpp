@@ -4,6 +4,7 @@
 #include "ekyc_otp/ekyc_otp_page_state.h"
 #include "helpers/app_config.h"
 #include "helpers/event_helper.h"
+#include "helpers/module_run.h"
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
@@ -246,9 +247,10 @@ QCoro::Task<> EKycStepFourNotifier::loadLeadInfo42() {
     m_leadFailed42 = false;
     const quint64 load = ++m_leadLoads42;
     QPointer<EKycStepFourNotifier> self = this;
-    const auto current = [&] { return self && load == m_leadLoads42; };
     // Every call of the load is the loading page's, also those sent after the customer left it.
     const SendingPage sender = SendingPage::current();
+    // Only the latest load of this customer's run writes what it read or failed to read.
+    const auto current = [&] { return self && load == m_leadLoads42 && !sender.runEnded(); };
     try {
         QCoro::Task<LeadInfoResponseModel> leadCall =
             sender.send([] { return StepFourApi().getLeadInfo42(); });
@@ -286,19 +288,24 @@ QCoro::Task<> EKycStepFourNotifier::getListCards() {
     const quint64 load = ++m_cardLoads;
     m_cardsFailed = false;
     QPointer<EKycStepFourNotifier> self = this;
+    const quint64 run = ModuleRun::instance().current();
+    // Only the latest load of this customer's run writes what it read or failed to read.
+    const auto current = [&] {
+        return self && load == m_cardLoads && ModuleRun::instance().isCurrent(run);
+    };
     CardInfoResponseModel answer;
     try {
         QCoro::Task<CardInfoResponseModel> call = StepFourApi().getListCards();
         answer = co_await std::move(call);
     } catch (...) {
         // The offers stay as they were; without any, the card picker would wait for good.
-        if (self && load == m_cardLoads) {
+        if (current()) {
             m_cardsFailed = true;
             notify();
         }
         co_return;
     }
-    if (!self || load != m_cardLoads)
+    if (!current())
         co_return;
     m_cards = std::move(answer.data.lstCard);
     if (m_cards.isEmpty())
@@ -330,6 +337,7 @@ QCoro::Task<> EKycStepFourNotifier::getDAO() {
     m_daoName.clear();
     notify();
     QPointer<EKycStepFourNotifier> self = this;
+    const quint64 run = ModuleRun::instance().current();
     const QString code = m_daoNumber;
     if (code.size() >= 4 && code.size() <= 6) {
         // Typed text is encoded so that it stays one query value; digits pass unchanged.
@@ -341,7 +349,7 @@ QCoro::Task<> EKycStepFourNotifier::getDAO() {
         } catch (...) {
             co_return; // no name, no error text, the code is not taken over
         }
-        if (!self || lookup != m_daoLookups)
+        if (!self || lookup != m_daoLookups || !ModuleRun::instance().isCurrent(run))
             co_return;
         m_daoName = answer.data.name;
         if (m_daoName.isEmpty())

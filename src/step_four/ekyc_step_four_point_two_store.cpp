@@ -199,6 +199,10 @@ void EKycStepFourPointTwoStore::onReferralFocusLost() {
     // The lookup is this page's even when a picker has been opened over it by the time it goes.
     m_debouncer.run([this] {
         auto* page = qobject_cast<NavigatorEntry*>(parent());
+        // A page that has left the stack takes its lookup with it, even while a view still draws
+        // it on its way out.
+        if (page && !page->isOpen())
+            return;
         const SendingPage sender = page ? SendingPage(page) : SendingPage::current();
         sender.send([] { return AppScope::instance().get<EKycStepFourNotifier>()->getDAO(); });
     });

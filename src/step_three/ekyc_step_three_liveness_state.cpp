@@ -8,6 +8,7 @@
 #include "helpers/app_func.h"
 #include "helpers/console.h"
 #include "helpers/event_helper.h"
+#include "helpers/module_run.h"
 #include "helpers/service_text.h"
 #include "helpers/toast_helper.h"
 #include "main/flow_pages.h"
@@ -449,10 +450,12 @@ void EKycStepThreeLivenessState::startTimer() {
     m_direction = -1;
     QPointer<EKycStepThreeLivenessState> self(this);
     m_timer.cancel();
-    m_timer = Timers::current().periodic(1000, [self] {
+    // A recording of the customer before is neither finished nor sent once the module has
+    // closed or started again.
+    m_timer = Timers::current().periodic(1000, ModuleRun::instance().bound([self] {
         if (self)
             self->tick();
-    });
+    }));
 }
 
 void EKycStepThreeLivenessState::tick() {

@@ -3,6 +3,7 @@
 #include "apis/api_helper.h"
 #include "apis/models/response/capture_back_response_model.h"
 #include "helpers/app_config.h"
+#include "helpers/module_run.h"
 #include "helpers/service_text.h"
 #include "helpers/temporary_files.h"
 #include "helpers/toast_helper.h"
@@ -158,13 +159,14 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     // However the page closes while the picture is on its way (its back arrow, the platform's
     // back action, a return to the first page), the upload ends for the shared state at once:
     // the next camera page of the side opens with its placeholder and its capture button.
+    const auto endForTheSharedState = [this, side] {
+        clearCapturedImage(side);
+        setIsLoading(false);
+    };
     QMetaObject::Connection leaving;
-    if (context) {
-        leaving = connect(context.data(), &NavigatorEntry::routeEnded, this, [this, side] {
-            clearCapturedImage(side);
-            setIsLoading(false);
-        });
-    }
+    if (context)
+        leaving = connect(context.data(), &NavigatorEntry::routeEnded, this, endForTheSharedState);
+    const quint64 run = ModuleRun::instance().current();
 
     QString path;
     const QString name = front ? QStringLiteral("front") : QStringLiteral("back");
@@ -195,8 +197,12 @@ QCoro::Task<void> EKycStepThreeNotifier::upload(CardSide side, QPointer<Navigato
     disconnect(leaving);
 
     const bool pageGone = !context || !context->isOpen();
-    if (pageGone) {
-        // The customer left the page, which ended the upload as it closed.
+    if (pageGone || !ModuleRun::instance().isCurrent(run)) {
+        // The customer left the page, which ended the upload as it closed. The module's close or
+        // start ends it the same way, whatever the call's end, and shows nothing: the page goes
+        // with the run.
+        if (!pageGone)
+            endForTheSharedState();
         printDroppedAnswer(QStringLiteral("pid/") + name);
         co_return;
     }

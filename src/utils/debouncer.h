@@ -6,7 +6,8 @@
 
 namespace ekyc {
 
-// Trailing debounce: each call restarts the wait, and only the last action runs.
+// Trailing debounce: each call restarts the wait, and only the last action runs, unless the
+// module's run has ended meanwhile.
 class Debouncer {
 public:
     explicit Debouncer(int milliseconds = 700)

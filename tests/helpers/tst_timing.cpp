@@ -1,4 +1,5 @@
 #include "helpers/app_func.h"
+#include "helpers/module_run.h"
 #include "helpers/throttler.h"
 #include "helpers/toast_helper.h"
 #include "test_module.h"
@@ -116,6 +117,26 @@ private slots:
         module.timers().advance(1200);
         QVERIFY(module.navigator().contains(dialog));
         QVERIFY(module.toasts().isEmpty());
+    }
+
+    // A wait started for one customer is over for good once the module closes or starts again:
+    // its action does not run for the next customer.
+    void delaysOfAnEndedRunDoNothing() {
+        test::TestModule module;
+        int runs = 0;
+        Debouncer debouncer;
+        debouncer.run([&] { ++runs; });
+        AppFunc::setTimeout([&] { ++runs; }, 300);
+        module.timers().advance(100);
+        ModuleRun::instance().end();
+        module.timers().advance(5000);
+        QCOMPARE(runs, 0);
+
+        // The new run's own waits run as ever.
+        debouncer.run([&] { ++runs; });
+        AppFunc::setTimeout([&] { ++runs; }, 300);
+        module.timers().advance(700);
+        QCOMPARE(runs, 2);
     }
 };
 

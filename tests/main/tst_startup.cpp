@@ -13,7 +13,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QTest>
+
+#include <memory>
 
 using namespace ekyc;
 
@@ -157,6 +160,37 @@ private slots:
         QCOMPARE(findItem(root, "toastText")->property("text").toString(), "Xin chào");
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.value(0).toString()));
         delete root;
+    }
+
+    // A host that keeps the module's view and starts the module again: the earlier run's pages
+    // leave the stack at once, a page that was still entering and the page it replaced
+    // included, play their closing transition and are deleted after it.
+    void pagesOfAnEarlierRunAreDeleted() {
+        test::TestModule module;
+        test::startModule();
+        QQmlEngine engine;
+        QQuickWindow window;
+        window.resize(390, 844);
+        QQmlComponent component(&engine, EKycModule::rootUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setParentItem(window.contentItem());
+        root->setSize({390, 844});
+        window.show();
+        Navigator* stack = EKycModule::instance().navigator();
+        const QString page = Navigator::qmlUrl(QStringLiteral("main/EKycPlaceholderPage"));
+        QPointer<NavigatorEntry> below = stack->push(NavigatorEntry::Page, page);
+        QTRY_VERIFY(root->property("settled").toBool());
+        QPointer<NavigatorEntry> replaced = stack->push(NavigatorEntry::Page, page);
+        QTRY_VERIFY(root->property("settled").toBool());
+        QPointer<NavigatorEntry> entering = stack->pushReplacement(replaced, NavigatorEntry::Page, page);
+        ToastHelper::show("Xin chào");
+        QPointer<NavigatorEntry> toast = stack->top();
+
+        test::startModule();
+        QCOMPARE(stack->count(), 1);
+        QTRY_VERIFY(!below && !replaced && !entering && !toast);
+        QTRY_VERIFY(root->property("settled").toBool());
     }
 };
 

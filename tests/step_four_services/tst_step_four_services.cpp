@@ -1,14 +1,17 @@
 #include "../apis/service_fixture.h"
+#include "apis/api_helper.h"
 #include "four_point_two_request.h"
 #include "ekyc_otp/ekyc_otp_notifier.h"
 #include "ekyc_otp/ekyc_otp_page_state.h"
 #include "helpers/app_data.h"
 #include "main/app_scope.h"
+#include "platform/page_stage.h"
 #include "step_four/ekyc_step_four_confirm_state.h"
 #include "step_four/ekyc_step_four_notifier.h"
 #include "step_four/ekyc_step_four_point_two_store.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "success/ekyc_success_state.h"
+#include "start_module.h"
 #include "test_module.h"
 
 #include <QtTest>
@@ -20,6 +23,7 @@ using ekyc::test::describeToasts;
 namespace {
 
 const QString kLeadInfo = QStringLiteral("user-api/lead-auth/private/api/leadInfo");
+const QString kLeadInfo41 = QStringLiteral("user-api/lead-auth/private/api/get-lead");
 const QString kDaoInfo = QStringLiteral("user-api/lead-auth/private/api/daoInfo");
 const QString kSubmit = QStringLiteral("user-api/lead-auth/private/api/stepFourSubmit");
 const QString kRegisterOtp = QStringLiteral("user-api/lead-auth/private/api/registerOTP");
@@ -320,6 +324,55 @@ private slots:
         QVERIFY(state()->isFourPointTwoLoaded());
     }
 
+    // A load still out when the module closes or starts again is cancelled with the earlier
+    // customer's run. The cancel writes nothing into the state the next customer's pages read:
+    // no failure text, no notification.
+    void loadOfAnEndedRunWritesNothing_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("fourPointOne");
+        QTest::addColumn<bool>("closedFirst");
+        for (const bool closedFirst : {false, true}) {
+            const char* how = closedFirst ? ", closed first" : "";
+            QTest::addRow("4.1 lead%s", how) << kLeadInfo41 << true << closedFirst;
+            QTest::addRow("4.1 provinces%s", how) << kProvinces << true << closedFirst;
+            QTest::addRow("4.2 lead%s", how) << kLeadInfo << false << closedFirst;
+            QTest::addRow("4.2 provinces%s", how) << kProvinces << false << closedFirst;
+            QTest::addRow("card products%s", how) << kCardInfo << false << closedFirst;
+        }
+    }
+    void loadOfAnEndedRunWritesNothing() {
+        QFETCH(QString, path);
+        QFETCH(bool, fourPointOne);
+        QFETCH(bool, closedFirst);
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345668", .pid = "012345678668", .lastStep = "4-1"}));
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script(path, held);
+        if (fourPointOne)
+            state()->openFourPointOne();
+        else
+            state()->openFourPointTwo();
+        QVERIFY(waitFor([&] { return m_fixture.sim().heldCount() == 1; }));
+        // Only the held call is still out.
+        QVERIFY(waitFor([&] { return ApiHelper::callsInFlight() == 1; }));
+        module.advance(0);
+        QSignalSpy changed(state(), &EKycStepFourNotifier::changed);
+
+        if (closedFirst)
+            EKycModule::instance().closeView();
+        test::startModule();
+        m_fixture.sim().releaseHeld();
+        QVERIFY(waitFor([] { return ApiHelper::callsInFlight() == 0; }));
+        module.advance(ServiceConfig::jsonTimeoutMs());
+        QVERIFY(state()->fourPointOneFailure().isEmpty());
+        QVERIFY(state()->fourPointTwoFailure().isEmpty());
+        QCOMPARE(changed.size(), 0);
+    }
+
     void cardPreselection_data() {
         QTest::addColumn<QString>("leadCard");
         QTest::addColumn<bool>("cardsFirst");
@@ -484,6 +537,35 @@ private slots:
         QCOMPARE(pathsReceived(m_fixture, kDaoInfo).size(), 1);
         QCOMPARE(state()->errorDao(), "");
         QCOMPARE(state()->fourPointTwoRequestModel().daoCode, "123");
+    }
+
+    // The customer leaves the referral field, then the services page leaves the stack before the
+    // lookup's wait is over (its back arrow, the module's start), while a view still draws it
+    // on its way out: the lookup goes with the page.
+    void leftPageTakesItsLookupWithIt() {
+        test::TestModule module;
+        m_fixture.trust();
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345667", .pid = "012345678667", .lastStep = "4-1"}));
+        Navigator& stack = module.navigator();
+        stack.push(NavigatorEntry::Page, QStringLiteral("home"));
+        stack.stage()->attach();
+        auto* store = new EKycStepFourPointTwoStore;
+        QPointer<NavigatorEntry> page =
+            stack.push(NavigatorEntry::Page, QStringLiteral("services"), {}, store);
+        stack.stage()->entered(page);
+        store->onReferralChanged("12345");
+        store->onReferralFocusLost();
+        module.advance(300);
+        stack.remove(page);
+        module.advance(1000);
+        QVERIFY(page);
+        QCOMPARE(ApiHelper::callsInFlight(), 0);
+        QVERIFY(pathsReceived(m_fixture, kDaoInfo).isEmpty());
+        stack.stage()->left(page);
+        stack.stage()->detach();
+        QTRY_VERIFY(!page);
     }
 
     void olderLookupNeverOverwritesANewerOne() {

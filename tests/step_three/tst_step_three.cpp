@@ -12,6 +12,7 @@
 #include "step_three/ekyc_step_three_review_state.h"
 #include "step_three/ekyc_step_three_state.h"
 #include "step_three/sdk_environment.h"
+#include "start_module.h"
 #include "test_module.h"
 
 #if __has_include("step_one/ekyc_step_one_notifier.h")
@@ -109,6 +110,15 @@ class TestStepThree : public QObject {
         auto* state = qobject_cast<EKycStepThreeCameraState*>(entry->state());
         module.advance(100);
         return state;
+    }
+
+    // The front picture taken and its upload held by the service.
+    bool captureHeldOnItsWay(EKycStepThreeCameraState* state) {
+        sim::ScriptedReply reply;
+        reply.hold = true;
+        m_service.sim().script("user-api/lead-auth/private/api/pid/front", reply);
+        state->takePicture();
+        return waitUntil([&] { return m_service.sim().heldCount() == 1; });
     }
 
     void loggedIn() {
@@ -373,11 +383,7 @@ private slots:
         test::TestModule module;
         loggedIn();
         auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
-        sim::ScriptedReply reply;
-        reply.hold = true;
-        m_service.sim().script("user-api/lead-auth/private/api/pid/front", reply);
-        state->takePicture();
-        QVERIFY(waitUntil([&] { return m_service.sim().heldCount() == 1; }));
+        QVERIFY(captureHeldOnItsWay(state));
         state->takePicture();
         state->takePicture();
         m_service.sim().releaseHeld();
@@ -402,11 +408,7 @@ private slots:
         module.navigator().push(NavigatorEntry::Page, QStringLiteral("home"));
         auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
         NavigatorEntry* page = state->entry();
-        sim::ScriptedReply reply;
-        reply.hold = true;
-        m_service.sim().script("user-api/lead-auth/private/api/pid/front", reply);
-        state->takePicture();
-        QVERIFY(waitUntil([&] { return m_service.sim().heldCount() == 1; }));
+        QVERIFY(captureHeldOnItsWay(state));
         QVERIFY(notifier()->isCapturedFrontImage());
         if (way == "arrow")
             state->onBackPressed();
@@ -434,6 +436,40 @@ private slots:
         again->takePicture();
         QVERIFY(waitUntil([&] { return !module.entriesOf("FrontCameraReview").isEmpty(); }));
         QCOMPARE(m_service.sim().uploads().size(), 2);
+    }
+
+    // The module closes, or starts again, while a card picture is on its way: the upload is
+    // cancelled with the earlier customer's run and the cancel shows nothing. The shared capture
+    // state is left as the page's closing leaves it, for the next customer's camera page.
+    void uploadOfAnEndedRunShowsNothing_data() {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("module closed") << true;
+        QTest::newRow("module started again") << false;
+    }
+    void uploadOfAnEndedRunShowsNothing() {
+        QFETCH(bool, closed);
+        test::TestModule module;
+        loggedIn();
+        Navigator& stack = module.navigator();
+        stack.push(NavigatorEntry::Page, QStringLiteral("home"));
+        auto* state = openPage(module, CardSide::Front, C::valid_front_CMND);
+        QVERIFY(captureHeldOnItsWay(state));
+
+        if (closed)
+            EKycModule::instance().closeView();
+        else
+            test::startModule();
+        m_service.sim().releaseHeld();
+        QVERIFY(waitUntil([] { return ApiHelper::callsInFlight() == 0; }));
+        module.advance(0);
+        for (const NavigatorEntry* entry : stack.entries())
+            QVERIFY2(entry->kind() != NavigatorEntry::Toast,
+                     qPrintable(entry->properties().value("message").toString()));
+        module.advance(2000);
+        QVERIFY(module.entriesOf("Review").isEmpty());
+        QVERIFY(!notifier()->isLoading());
+        QVERIFY(!notifier()->isCapturedFrontImage());
+        QCOMPARE(module.lines().filter("Answer of pid/front dropped").size(), 1);
     }
 
     void switchTapsWhileOpening() {

@@ -322,9 +322,12 @@ int main(int argc, char* argv[]) {
         context.timers = virtualTimers.get();
         context.moduleClosed = [&moduleClosed] { return moduleClosed; };
         // The host opens the module again, as a customer who starts over: the closed view goes,
-        // the module starts, a new view shows it.
-        context.reopenModule = [&view, &moduleClosed]() -> QCoro::Task<> {
-            QQuickItem* holder = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("hostModule"));
+        // the module starts, a new view shows it. A host that keeps its view starts the module
+        // again in it.
+        context.reopenModule = [&view, &moduleClosed](bool keepView) -> QCoro::Task<> {
+            QQuickItem* holder =
+                keepView ? nullptr
+                         : view.rootObject()->findChild<QQuickItem*>(QStringLiteral("hostModule"));
             if (holder)
                 holder->setProperty("active", false);
             co_await ekyc::EKycModule::instance().start();

@@ -341,10 +341,10 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     }
     if (step.contains("reopen")) {
         bool reopened = false;
-        [](Walkthrough* self, bool* done) -> QCoro::Task<> {
-            co_await self->m_context.reopenModule();
+        [](Walkthrough* self, bool keepView, bool* done) -> QCoro::Task<> {
+            co_await self->m_context.reopenModule(keepView);
             *done = true;
-        }(this, &reopened);
+        }(this, step.value("keepView", false), &reopened);
         if (!waitFor([&] { return reopened; }, timeoutMs))
             return {Outcome::Failed, QStringLiteral("the module did not start again")};
         pump(kSettleMs);

@@ -72,7 +72,8 @@ class OnboardingSimulator;
 //   {"hostClose": "allow" | "refuse"}  the host's close dialog is shown; tap its answer
 //   {"closed": true}                   the module asked its host to close its view
 //   {"reopen": true}                   the host closes the module's view and opens the module
-//                                      again (a customer who starts over)
+//                                      again (a customer who starts over); with "keepView": true
+//                                      it starts the module again in the view it shows
 //   {"stack": ["EKycHome", "EKycStepTwo"]}         the module's stack, bottom first
 //   {"requests": "user-api/...", "count": 2}        the service got that many of this path
 //   {"lastStep": "0912345678", "is": "3-3"}         the service's step code of that lead
@@ -92,7 +93,7 @@ public:
         ekyc::sim::OnboardingSimulator* simulator = nullptr;
         ekyc::VirtualTimers* timers = nullptr;
         std::function<bool()> moduleClosed;
-        std::function<QCoro::Task<>()> reopenModule;
+        std::function<QCoro::Task<>(bool keepView)> reopenModule;
     };
 
     Walkthrough(Context context, QString name, nlohmann::ordered_json steps, QDir pictures);
