@@ -318,6 +318,9 @@ private slots:
         QVERIFY(waitFor([&] { return m_fixture.sim().heldCount() == 1; }));
         finish(state()->loadLeadInfo42());
         QVERIFY(state()->isFourPointTwoLoaded());
+        // The card products, loaded beside the first load, have come: only the held lead record
+        // is still out when its time runs out.
+        QVERIFY(waitFor([] { return state()->cards().size() == 2; }));
         module.advance(ServiceConfig::jsonTimeoutMs());
         QTest::qWait(50);
         QVERIFY(state()->fourPointTwoFailure().isEmpty());
