@@ -16,8 +16,10 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QtQuickTest/quicktest.h>
 
 #include <cstdio>
+#include <tuple>
 
 namespace {
 
@@ -89,6 +91,14 @@ QString printable(const nlohmann::ordered_json& step) {
     return QString::fromStdString(shown.dump());
 }
 
+// The scroll view that holds the item, if any.
+QQuickItem* scrollerOf(QQuickItem* item) {
+    QQuickItem* flickable = item->parentItem();
+    while (flickable && !flickable->inherits("QQuickFlickable"))
+        flickable = flickable->parentItem();
+    return flickable;
+}
+
 // No page of the module is still coming or going (the module's root says so).
 bool stackSettled(QQuickItem* screen) {
     bool settled = true;
@@ -134,6 +144,11 @@ int Walkthrough::run() {
         std::fflush(stdout);
     });
     const auto restore = qScopeGuard([] { ekyc::Console::resetSink(); });
+    // Every render loop polishes the items on this thread and then says afterAnimating.
+    const QMetaObject::Connection frames = QObject::connect(
+        m_context.window, &QQuickWindow::afterAnimating, m_context.window, [this] { ++m_frames; },
+        Qt::DirectConnection);
+    const auto stopCounting = qScopeGuard([frames] { QObject::disconnect(frames); });
     m_context.window->requestActivate();
     pump(kSettleMs);
     QElapsedTimer clock;
@@ -242,7 +257,7 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     }
     if (step.contains("see")) {
         const QString wanted = text(step.at("see"));
-        if (waitFor([&] { return seesText(wanted); }, timeoutMs))
+        if (waitFor([&] { return polished() && seesText(wanted); }, timeoutMs))
             return {Outcome::Done, {}};
         return {Outcome::Failed, QStringLiteral("no visible text holds \"%1\"").arg(wanted)};
     }
@@ -264,6 +279,8 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
             return is.is_string() && value.toString() == text(is);
         };
         const auto shown = [&] {
+            if (!polished())
+                return false;
             const QQuickItem* item = findVisible(name);
             return item && holds(item) &&
                    (wanted.isEmpty() || item->property("text").toString().contains(wanted));
@@ -284,15 +301,16 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     if (step.contains("scroll")) {
         // Brings an item to the middle of the screen, as a person does before opening a list.
         const QString name = text(step.at("scroll"));
-        QQuickItem* item = nullptr;
-        if (!waitFor([&] { return (item = findVisible(name)) != nullptr; }, timeoutMs))
-            return {Outcome::Failed, QStringLiteral("no visible item \"%1\"").arg(name)};
-        scrollIntoView(item, true);
+        QString why;
+        QQuickItem* item = waitForPlaced(name, timeoutMs, &why);
+        if (!item)
+            return {Outcome::Failed, why};
+        scrollIntoView(item, timeoutMs, true);
         return {Outcome::Done, {}};
     }
     if (step.contains("gone")) {
         const QString name = text(step.at("gone"));
-        if (waitFor([&] { return findVisible(name) == nullptr; }, timeoutMs))
+        if (waitFor([&] { return polished() && findVisible(name) == nullptr; }, timeoutMs))
             return {Outcome::Done, {}};
         return {Outcome::Failed, QStringLiteral("\"%1\" is still shown").arg(name)};
     }
@@ -474,11 +492,12 @@ Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) 
 
 Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, bool scrolling,
                                      bool thumb) {
-    QQuickItem* item = nullptr;
-    if (!waitFor([&] { return (item = findVisible(objectName)) != nullptr; }, timeoutMs))
-        return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to tap").arg(objectName)};
+    QString why;
+    QQuickItem* item = waitForPlaced(objectName, timeoutMs, &why);
+    if (!item)
+        return {Outcome::Failed, why};
     if (scrolling)
-        scrollIntoView(item);
+        scrollIntoView(item, timeoutMs);
     else if (!inView(item))
         return {Outcome::Failed, QStringLiteral("\"%1\" is not in view").arg(objectName)};
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
@@ -509,9 +528,10 @@ void Walkthrough::fingerTapBesideThumb(QPoint at) {
 
 Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const QString& until,
                                       int timeoutMs) {
-    QQuickItem* item = nullptr;
-    if (!waitFor([&] { return (item = findVisible(objectName)) != nullptr; }, timeoutMs))
-        return {Outcome::Failed, QStringLiteral("no visible item \"%1\" to drag").arg(objectName)};
+    QString why;
+    QQuickItem* item = waitForPlaced(objectName, timeoutMs, &why);
+    if (!item)
+        return {Outcome::Failed, why};
     const QRectF shown = item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) &
                          screenRect();
     const QPointF start = shown.center() - QPointF(0, by / 2);
@@ -525,12 +545,16 @@ Walkthrough::Result Walkthrough::drag(const QString& objectName, qreal by, const
     constexpr int kMostDrags = 20;
     for (int i = 0; i < kMostDrags; ++i) {
         if (!until.isEmpty()) {
-            if (QQuickItem* wanted = findVisible(until); wanted && inView(wanted))
+            if (QQuickItem* wanted = findVisible(until);
+                wanted && waitForLaidOut(wanted, timeoutMs) && inView(wanted))
                 return {Outcome::Done, QStringLiteral("%1 drags").arg(i)};
         }
         const qreal before = position();
         fingerDrag(start, end);
+        // Where the page stopped is read once it is laid out there: a list that grew meanwhile
+        // lets it go further.
         waitFor([item] { return !item->property("moving").toBool(); }, timeoutMs);
+        waitForLaidOut(item, timeoutMs);
         if (until.isEmpty())
             return {Outcome::Done, QStringLiteral("moved by %1").arg(before - position())};
         if (position() == before)
@@ -628,6 +652,58 @@ bool Walkthrough::waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+bool Walkthrough::polished() const {
+    return !QQuickTest::qIsPolishScheduled(m_context.window);
+}
+
+bool Walkthrough::waitForLaidOut(QQuickItem* item, int timeoutMs) {
+    const QPointer<QQuickItem> watched(item);
+    // Where the item stands and what moves it: its centre on the screen (a spinner turns about
+    // it), its size, and the content height of the scroll view that holds it or that it is.
+    const auto placement = [&watched] {
+        QQuickItem* flickable =
+            watched->inherits("QQuickFlickable") ? watched.data() : scrollerOf(watched);
+        return std::tuple(
+            watched->mapToScene(QPointF(watched->width() / 2, watched->height() / 2)),
+            watched->size(), flickable ? flickable->property("contentHeight").toReal() : 0.0);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    auto last = placement();
+    do {
+        const int frames = m_frames;
+        m_context.window->update();
+        if (!waitFor([&] { return !watched || (m_frames > frames && polished()); },
+                     int(timeoutMs - clock.elapsed())) ||
+            !watched)
+            return false;
+        const auto now = placement();
+        if (now == last)
+            return true;
+        last = now;
+    } while (clock.elapsed() <= timeoutMs);
+    return false;
+}
+
+QQuickItem* Walkthrough::waitForPlaced(const QString& objectName, int timeoutMs, QString* why) {
+    QElapsedTimer clock;
+    clock.start();
+    QQuickItem* item = nullptr;
+    while (waitFor([&] { return (item = findVisible(objectName)) != nullptr; },
+                   int(timeoutMs - clock.elapsed()))) {
+        // Once laid out, the item of that name drawn on top may be another one.
+        if (waitForLaidOut(item, int(timeoutMs - clock.elapsed())) &&
+            findVisible(objectName) == item)
+            return item;
+        if (clock.elapsed() > timeoutMs) {
+            *why = QStringLiteral("\"%1\" did not come to rest").arg(objectName);
+            return nullptr;
+        }
+    }
+    *why = QStringLiteral("no visible item \"%1\"").arg(objectName);
+    return nullptr;
+}
+
 bool Walkthrough::hostReceived(const QString& event, int times) const {
     const QString prefix = event + QLatin1Char(' ');
     int count = 0;
@@ -678,17 +754,6 @@ QRectF Walkthrough::screenRect() const {
         QRectF(0, 0, m_context.screen->width(), m_context.screen->height()));
 }
 
-namespace {
-
-QQuickItem* scrollerOf(QQuickItem* item) {
-    QQuickItem* flickable = item->parentItem();
-    while (flickable && !flickable->inherits("QQuickFlickable"))
-        flickable = flickable->parentItem();
-    return flickable;
-}
-
-} // namespace
-
 bool Walkthrough::inView(QQuickItem* item) const {
     // Wholly in view: the edge of the screen may hold a safe-area inset or a bar drawn over the
     // page.
@@ -700,7 +765,7 @@ bool Walkthrough::inView(QQuickItem* item) const {
                                                 : visible.contains(inScene.center());
 }
 
-void Walkthrough::scrollIntoView(QQuickItem* item, bool toMiddle) {
+void Walkthrough::scrollIntoView(QQuickItem* item, int timeoutMs, bool toMiddle) {
     // A person scrolls a long page until what they want to tap is wholly in view.
     QQuickItem* flickable = scrollerOf(item);
     if ((!toMiddle && inView(item)) || !flickable)
@@ -714,6 +779,7 @@ void Walkthrough::scrollIntoView(QQuickItem* item, bool toMiddle) {
     flickable->setProperty("contentY",
                            qBound<qreal>(0, inContent.y() - flickable->height() / 2, maxY));
     pump(50);
+    waitForLaidOut(item, timeoutMs);
 }
 
 QString Walkthrough::topPageName(bool* placeholder) const {

@@ -32,7 +32,11 @@ class OnboardingSimulator;
 //
 // An item is named by its objectName; "permanentPicker/provinceBox" names the provinceBox
 // inside the item permanentPicker, for names a page uses more than once. When several visible
-// items match, the one drawn last (on top) is meant.
+// items match, the one drawn last (on top) is meant. Where an item stands, whether it shows
+// and how far a page scrolls are judged once the page is laid out (no item awaits its polish,
+// the item's place and its scroll view's content height hold across a frame): the rows of a
+// list that has just arrived are not judged before they are placed, however slowly a busy
+// machine draws.
 //
 // The steps, one JSON object each (every waiting step takes "timeoutMs", default 15000):
 //   {"page": "EKycStepOne"}            the top page is drawn by this QML file
@@ -130,14 +134,30 @@ private:
     // how long they take is the service's and the machine's business, not the scenario's.
     bool waitForLoaded(int timeoutMs);
 
+    // A page is judged as it is drawn. Positioners and layouts place their children when the
+    // window polishes them, just before it draws a frame: until then the rows of a list that
+    // just arrived stand where they were made and the scroll view's content keeps its former
+    // height, however long a busy machine takes to draw.
+    //
+    // No item of the window awaits its polish.
+    bool polished() const;
+    // Waits for frames until one drawn with nothing awaiting polish leaves `item`'s place and
+    // size, and the content height of its scroll view, as the frame before left them. False
+    // when the item went away or the page did not come to rest in time.
+    bool waitForLaidOut(QQuickItem* item, int timeoutMs);
+    // A visible item of that name on a page laid out around it: null, and why, when there is
+    // none in time.
+    QQuickItem* waitForPlaced(const QString& objectName, int timeoutMs, QString* why);
+
     QQuickItem* findVisible(const QString& objectName) const;
     bool seesText(const QString& text) const;
     // The host received that event at least `times` times.
     bool hostReceived(const QString& event, int times = 1) const;
     // The item lies wholly inside the screen and the view of the page that holds it.
     bool inView(QQuickItem* item) const;
-    // Scrolls the page under `item` until the item is on the screen (or in its middle).
-    void scrollIntoView(QQuickItem* item, bool toMiddle = false);
+    // Scrolls the page under `item` until the item is on the screen (or in its middle), and
+    // waits for the page to be laid out there.
+    void scrollIntoView(QQuickItem* item, int timeoutMs, bool toMiddle = false);
     QRectF screenRect() const;
     // The page on top ("EKycStepOne"); for a placeholder, the page it stands in for.
     QString topPageName(bool* placeholder = nullptr) const;
@@ -166,6 +186,8 @@ private:
     // Something was typed since the last picture: the filled page is pictured before a tap.
     bool m_typedSinceShot = false;
     int m_geometryFaults = 0;
+    // The window's polish passes since the walkthrough started: one before each frame.
+    int m_frames = 0;
     // Every console line printed while the walkthrough runs.
     QStringList m_printed;
 };
