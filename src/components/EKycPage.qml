@@ -66,7 +66,9 @@ Rectangle {
 
     // While sending, every press on the page goes nowhere, of the mouse or of any finger, the
     // first or one that taps while another rests on the screen, but those on the back control
-    // and the view controls. Presses inside the scroller are left to the barrier below.
+    // and the view controls. A press still held from before the call started is cancelled as
+    // it starts, so its control does not act when the finger lifts. Presses inside the scroller
+    // are left to the barrier below.
     SendingBarrier {
         objectName: "sendingBarrier"
         anchors.fill: parent
@@ -75,7 +77,8 @@ Rectangle {
     }
     // The barrier over the scroller's view, as the scroller's own child: the scroller watches
     // the presses its children take, and takes over one that drags, so a finger still scrolls
-    // the page; a press that stays put goes nowhere.
+    // the page, also one laid on a control before the call started; a press that stays put
+    // goes nowhere.
     SendingBarrier {
         objectName: "scrollerSendingBarrier"
         parent: page.scroller ? page.scroller : page

@@ -144,10 +144,12 @@ Item {
         visible: EKycShell.loadingOverlay.visible
         color: Theme.overlayBarrier
         // Every press, of the mouse or of any finger, the first or one that taps while another
-        // rests on the screen, but one on the back control of a page that may be left.
+        // rests on the screen, but one on the back control of a page that may be left. A press
+        // held on a page's control from before the overlay showed is cancelled as it shows.
         SendingBarrier {
             objectName: "overlayBarrier"
             anchors.fill: parent
+            covered: root
             openings: {
                 // Read again as the stack and its drawing change: the page that showed the
                 // overlay may not be drawn yet when it does.

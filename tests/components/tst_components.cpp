@@ -145,6 +145,31 @@ void setTheme(const QString& color, std::optional<QString> logo = std::nullopt,
                                     std::nullopt, std::nullopt, ratio, std::nullopt);
 }
 
+// A page with a back control and a bar above its scroll view, and in the view a tap
+// handler, a Controls button, the primary button, and a link that only shows something.
+constexpr const char* kSendingPage =
+    "import QtQuick.Controls.Basic\n"
+    "EKycPage { id: page; width: 390; height: 844\n"
+    "  backControl: back; scroller: flick; viewControls: [link]\n"
+    "  property var hits: []\n"
+    "  function hit(name) { hits = hits.concat([name]) }\n"
+    "  Item { width: parent.width; height: 56\n"
+    "    MouseArea { id: back; objectName: 'back'; x: 8; y: 8; width: 40; height: 40\n"
+    "      onClicked: page.hit('back') }\n"
+    "    Rectangle { objectName: 'barTile'; x: 100; width: 100; height: 56\n"
+    "      TapHandler { objectName: 'barTileTap'; onTapped: page.hit('barTile') } } }\n"
+    "  Flickable { id: flick; objectName: 'flick'; y: 56; width: parent.width\n"
+    "    height: parent.height - 56; contentHeight: 2000\n"
+    "    Rectangle { objectName: 'tile'; x: 16; y: 100; width: 358; height: 120\n"
+    "      TapHandler { objectName: 'tileTap'; onTapped: page.hit('tile') } }\n"
+    "    Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'\n"
+    "      onClicked: page.hit('button') }\n"
+    "    EKycButtonAction { objectName: 'action'; x: 16; y: 340; width: 358\n"
+    "      onPressed: page.hit('action') }\n"
+    "    Text { id: link; objectName: 'link'; x: 16; y: 420; text: 'Chi tiết biểu phí'\n"
+    "      MouseArea { objectName: 'linkArea'; anchors.fill: parent\n"
+    "        onClicked: page.hit('link') } } } }";
+
 } // namespace
 
 class TestComponents : public QObject {
@@ -378,84 +403,174 @@ private slots:
     // while a thumb rests on the screen, on anything but its back control and its view
     // controls, whatever handles the press beneath: a tap handler, a Controls button, a mouse
     // area; in its scroll view or above it. A finger that drags still scrolls the view.
+    //
+    // A press that began before the page sends is cancelled as it starts: the control holding
+    // it shows itself no longer pressed and takes no tap when the finger or the mouse lifts;
+    // the back control and the view controls keep theirs. Once the call is over, the control
+    // takes a tap again, also beside the thumb that rested all along.
     void sendingPageTakesNoPress_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("before");
         QTest::addColumn<bool>("acts");
         const QStringList ways{"mouse", "finger", "finger, thumb on the scroll view",
                                "finger, thumb on the bar"};
-        for (const QString& how : ways) {
-            for (const char* target : {"tile", "button", "action", "barTile"})
-                QTest::addRow("%s, %s", target, qPrintable(how)) << target << how << false;
-            for (const char* target : {"back", "link"})
-                QTest::addRow("%s, %s", target, qPrintable(how)) << target << how << true;
+        for (const bool before : {false, true}) {
+            const char* when = before ? ", pressed before" : "";
+            for (const QString& how : ways) {
+                for (const char* target : {"tile", "button", "action", "barTile"})
+                    QTest::addRow("%s, %s%s", target, qPrintable(how), when)
+                        << target << how << before << false;
+                for (const char* target : {"back", "link"})
+                    QTest::addRow("%s, %s%s", target, qPrintable(how), when)
+                        << target << how << before << true;
+            }
         }
     }
     void sendingPageTakesNoPress() {
         QFETCH(QString, target);
         QFETCH(QString, how);
+        QFETCH(bool, before);
         QFETCH(bool, acts);
         test::TestModule module;
         Scene scene;
-        QQuickItem* page = scene.create(
-            "import QtQuick.Controls.Basic\n"
-            "EKycPage { id: page; width: 390; height: 844; sending: true\n"
-            "  backControl: back; scroller: flick; viewControls: [link]\n"
-            "  property var hits: []\n"
-            "  function hit(name) { hits = hits.concat([name]) }\n"
-            "  Item { width: parent.width; height: 56\n"
-            "    MouseArea { id: back; objectName: 'back'; x: 8; y: 8; width: 40; height: 40\n"
-            "      onClicked: page.hit('back') }\n"
-            "    Rectangle { objectName: 'barTile'; x: 100; width: 100; height: 56\n"
-            "      TapHandler { onTapped: page.hit('barTile') } } }\n"
-            "  Flickable { id: flick; objectName: 'flick'; y: 56; width: parent.width\n"
-            "    height: parent.height - 56; contentHeight: 2000\n"
-            "    Rectangle { objectName: 'tile'; x: 16; y: 100; width: 358; height: 120\n"
-            "      TapHandler { onTapped: page.hit('tile') } }\n"
-            "    Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'\n"
-            "      onClicked: page.hit('button') }\n"
-            "    EKycButtonAction { objectName: 'action'; x: 16; y: 340; width: 358\n"
-            "      onPressed: page.hit('action') }\n"
-            "    Text { id: link; objectName: 'link'; x: 16; y: 420; text: 'Chi tiết biểu phí'\n"
-            "      MouseArea { anchors.fill: parent; onClicked: page.hit('link') } } } }");
-        QVERIFY(page);
-        QQuickItem* item = findItem(page, target);
+        QQuickItem* page = scene.create(kSendingPage);
+        QQuickItem* item = page ? findItem(page, target) : nullptr;
         QVERIFY(item);
+        QObject* holder = pressHolder(item);
+        QVERIFY(holder);
+        QSignalSpy canceled(holder, signalNamed(holder, "canceled"));
         const QPointF point = item->mapToScene(item->boundingRect().center());
-        const auto tapItem = [&](std::optional<QPointF> thumb) {
-            if (how == "mouse")
-                QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, point.toPoint());
-            else
-                test::fingerTap(&scene.window(), point, thumb);
-            QTest::qWait(50);
-        };
         std::optional<QPointF> thumb;
         if (how.endsWith("scroll view"))
             thumb = QPointF(2, 700);
         else if (how.endsWith("bar"))
             thumb = QPointF(380, 28);
-        tapItem(thumb);
+        test::HeldFingers fingers(&scene.window());
+        if (thumb)
+            fingers.press(1, *thumb);
+        // A tap of the mouse or of a finger, beside the resting thumb.
+        const auto press = [&](int finger) {
+            if (how == "mouse")
+                QTest::mousePress(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+            else
+                fingers.press(finger, point);
+        };
+        const auto lift = [&](int finger) {
+            if (how == "mouse")
+                QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+            else
+                fingers.release(finger);
+            QTest::qWait(50);
+        };
+
+        if (before) {
+            press(0);
+            QVERIFY(holder->property("pressed").toBool());
+            page->setProperty("sending", true);
+            QCoreApplication::processEvents();
+            QCOMPARE(holder->property("pressed").toBool(), acts);
+            QCOMPARE(canceled.isEmpty(), acts);
+        } else {
+            page->setProperty("sending", true);
+            press(0);
+        }
+        lift(0);
         QCOMPARE(page->property("hits").toStringList(), acts ? QStringList{target} : QStringList{});
 
-        // The finger that drags from the item scrolls the view and acts on nothing.
-        QQuickItem* flick = findItem(page, "flick");
-        if (item->parentItem() == flick->property("contentItem").value<QQuickItem*>()) {
-            const QStringList before = page->property("hits").toStringList();
-            test::fingerDrag(&scene.window(), point, point - QPointF(0, 200));
-            QTRY_VERIFY(!flick->property("moving").toBool());
-            QVERIFY2(flick->property("contentY").toReal() > 100,
-                     qPrintable(flick->property("contentY").toString()));
-            QCOMPARE(page->property("hits").toStringList(), before);
-            flick->setProperty("contentY", 0);
-        }
-
-        // Once the call is over, the same tap reaches the item (not taken for a double tap).
+        // Once the call is over, the same tap reaches the item (not taken for a double tap),
+        // beside the thumb that rested all along.
         page->setProperty("sending", false);
         page->setProperty("hits", QStringList{});
         QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
-        tapItem(std::nullopt);
+        press(2);
+        lift(2);
         QCOMPARE(page->property("hits").toStringList(), QStringList{target});
+        if (thumb)
+            fingers.release(1);
+
+        // While sending, a finger that drags from the item scrolls the view and acts on nothing.
+        QQuickItem* flick = findItem(page, "flick");
+        if (item->parentItem() == flick->property("contentItem").value<QQuickItem*>()) {
+            page->setProperty("sending", true);
+            fingers.drag(3, point, point - QPointF(0, 200));
+            QTRY_VERIFY(!flick->property("moving").toBool());
+            QVERIFY2(flick->property("contentY").toReal() > 100,
+                     qPrintable(flick->property("contentY").toString()));
+            QCOMPARE(page->property("hits").toStringList(), QStringList{target});
+        }
         VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A finger that rests on the scroll view's content as the page starts to send, or already
+    // drags it, scrolls it on: the page follows a finger while it sends, and the control the
+    // finger lay on takes nothing.
+    void sendingPageScrollsOnUnderAFingerFromBefore_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("dragging");
+        for (const bool dragging : {false, true}) {
+            for (const char* target : {"tile", "button", "action"})
+                QTest::addRow("%s, %s", target, dragging ? "dragging" : "resting")
+                    << target << dragging;
+        }
+    }
+    void sendingPageScrollsOnUnderAFingerFromBefore() {
+        QFETCH(QString, target);
+        QFETCH(bool, dragging);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* page = scene.create(kSendingPage);
+        QQuickItem* item = page ? findItem(page, target) : nullptr;
+        QVERIFY(item);
+        QQuickItem* flick = findItem(page, "flick");
+        const QPointF from = item->mapToScene(item->boundingRect().center());
+        test::HeldFingers fingers(&scene.window());
+        // Slides the finger up by that much, in small steps as a person does.
+        QPointF at = from;
+        const auto slide = [&](qreal by) {
+            const QPointF start = at;
+            for (int i = 1; i <= 10; ++i) {
+                QTest::qWait(8);
+                at = start - QPointF(0, by * i / 10);
+                fingers.move(0, at);
+            }
+        };
+        fingers.press(0, from);
+        if (dragging) {
+            slide(100);
+            QVERIFY(flick->property("dragging").toBool());
+        }
+        page->setProperty("sending", true);
+        QCoreApplication::processEvents();
+        slide(dragging ? 200 : 300);
+        QTest::qWait(120);
+        fingers.release(0);
+        QTRY_VERIFY(!flick->property("moving").toBool());
+        // Short of the whole way by what the finger moves before the view follows it; a view
+        // that stopped with the call would stand at 0, or 100 once dragged.
+        QVERIFY2(flick->property("contentY").toReal() > 150,
+                 qPrintable(flick->property("contentY").toString()));
+        QCOMPARE(page->property("hits").toStringList(), QStringList{});
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // What holds a press on the item: its tap handler or mouse area, or the item itself.
+    static QObject* pressHolder(QQuickItem* item) {
+        for (const QString& name : {item->objectName() + "Tap", item->objectName() + "Area",
+                                    QStringLiteral("buttonTapArea")}) {
+            if (QObject* found = item->findChild<QObject*>(name))
+                return found;
+        }
+        return item;
+    }
+    static QMetaMethod signalNamed(QObject* object, const char* name) {
+        const QMetaObject* meta = object->metaObject();
+        for (int i = 0; i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() == QMetaMethod::Signal && method.name() == name)
+                return method;
+        }
+        return {};
     }
 
     // Choices that do not fit one line of a narrow phone go on the next with a gap between the
@@ -535,25 +650,32 @@ private slots:
     // While the loading overlay is up, no press reaches the page under it, of the mouse or of a
     // finger, a lone one or one that taps while a thumb rests on the screen, whatever handles
     // it beneath (a tap handler, a Controls button); a page that waits for its own data can
-    // still be left through its back control, with a thumb resting too.
+    // still be left through its back control, with a thumb resting too. A press that began
+    // before the overlay showed is cancelled as it shows, but on that back control.
     void loadingOverlayTakesEveryPress_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("before");
         QTest::addColumn<bool>("leavable");
         QTest::addColumn<bool>("acts");
-        for (const char* how : {"mouse", "finger", "finger, thumb resting"}) {
-            for (const bool leavable : {false, true}) {
-                const char* kind = leavable ? "leavable" : "not leavable";
-                for (const char* target : {"tile", "button"})
-                    QTest::addRow("%s, %s, %s", target, how, kind) << target << how << leavable
-                                                                   << false;
-                QTest::addRow("back, %s, %s", how, kind) << "back" << how << leavable << leavable;
+        for (const bool before : {false, true}) {
+            const char* when = before ? ", pressed before" : "";
+            for (const char* how : {"mouse", "finger", "finger, thumb resting"}) {
+                for (const bool leavable : {false, true}) {
+                    const char* kind = leavable ? "leavable" : "not leavable";
+                    for (const char* target : {"tile", "button"})
+                        QTest::addRow("%s, %s, %s%s", target, how, kind, when)
+                            << target << how << before << leavable << false;
+                    QTest::addRow("back, %s, %s%s", how, kind, when)
+                        << "back" << how << before << leavable << leavable;
+                }
             }
         }
     }
     void loadingOverlayTakesEveryPress() {
         QFETCH(QString, target);
         QFETCH(QString, how);
+        QFETCH(bool, before);
         QFETCH(bool, leavable);
         QFETCH(bool, acts);
         test::TestModule module;
@@ -568,7 +690,7 @@ private slots:
                    "  MouseArea { id: back; objectName: 'back'; x: 8; y: 8; width: 40; height: 40\n"
                    "    onClicked: page.hit('back') }\n"
                    "  Rectangle { objectName: 'tile'; x: 16; y: 100; width: 358; height: 120\n"
-                   "    TapHandler { onTapped: page.hit('tile') } }\n"
+                   "    TapHandler { objectName: 'tileTap'; onTapped: page.hit('tile') } }\n"
                    "  Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'\n"
                    "    onClicked: page.hit('button') } }\n");
         file.close();
@@ -582,24 +704,44 @@ private slots:
             root.reset();
             navigator.remove(entry);
         });
-        // Shown as the page opens, before it is drawn.
-        if (leavable)
-            LoadingOverlay::current().showLeavable(&owner);
-        else
-            LoadingOverlay::current().show();
+        const auto show = [&] {
+            if (leavable)
+                LoadingOverlay::current().showLeavable(&owner);
+            else
+                LoadingOverlay::current().show();
+        };
+        // Shown as the page opens, before it is drawn, or once the press is down.
+        if (!before)
+            show();
         root = scene.createRoot();
         QVERIFY(root);
         QTRY_VERIFY(root->property("settled").toBool());
         QQuickItem* page = findItem(root.get(), "waitingPage");
         QVERIFY(page);
         QQuickItem* item = findItem(page, target);
+        QObject* holder = pressHolder(item);
+        QSignalSpy canceled(holder, signalNamed(holder, "canceled"));
         const QPointF point = item->mapToScene(item->boundingRect().center());
+        test::HeldFingers fingers(&scene.window());
+        if (how.endsWith("resting"))
+            fingers.press(1, QPointF(380, 700));
         if (how == "mouse")
-            QTest::mouseClick(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+            QTest::mousePress(&scene.window(), Qt::LeftButton, {}, point.toPoint());
         else
-            test::fingerTap(&scene.window(), point,
-                            how.endsWith("resting") ? std::optional<QPointF>(QPointF(380, 700))
-                                                    : std::nullopt);
+            fingers.press(0, point);
+        if (before) {
+            QVERIFY(holder->property("pressed").toBool());
+            show();
+            QCoreApplication::processEvents();
+            QCOMPARE(holder->property("pressed").toBool(), acts);
+            QCOMPARE(canceled.isEmpty(), acts);
+        }
+        if (how == "mouse")
+            QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+        else
+            fingers.release(0);
+        if (how.endsWith("resting"))
+            fingers.release(1);
         QTest::qWait(50);
         QCOMPARE(page->property("hits").toStringList(), acts ? QStringList{target} : QStringList{});
         VERIFY_NO_WARNINGS(scene);

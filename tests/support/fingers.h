@@ -2,6 +2,7 @@
 
 // Fingers on the touch screen of a test window, as a person's land, rest, slide and lift.
 
+#include <QMap>
 #include <QPointingDevice>
 #include <QWindow>
 #include <QtTest>
@@ -34,19 +35,57 @@ inline void fingerTap(QWindow* window, QPointF point, std::optional<QPointF> res
         touches.release(0, resting->toPoint()).commit();
 }
 
-// A finger laid on `from`, moved to `to` in small steps and lifted there, as a person scrolls
-// a page. It rests before it lifts, so the page does not fling on.
-inline void fingerDrag(QWindow* window, QPointF from, QPointF to) {
-    QTest::touchEvent(window, touchScreen()).press(0, from.toPoint());
-    constexpr int kMoves = 12;
-    for (int i = 1; i <= kMoves; ++i) {
-        QTest::qWait(8);
-        QTest::touchEvent(window, touchScreen())
-            .move(0, (from + (to - from) * qreal(i) / kMoves).toPoint());
+// Fingers laid on the touch screen and lifted one by one when the test says, so that a finger
+// can rest while the page changes under it. Every other finger lying on the screen stays where
+// it was laid.
+class HeldFingers {
+public:
+    explicit HeldFingers(QWindow* window)
+        : m_touches(QTest::touchEvent(window, touchScreen(), false)) {}
+
+    void press(int id, QPointF at) {
+        others(id).press(id, at.toPoint()).commit();
+        m_down[id] = at;
     }
-    QTest::qWait(120);
-    QTest::touchEvent(window, touchScreen()).move(0, to.toPoint());
-    QTest::touchEvent(window, touchScreen()).release(0, to.toPoint());
+    void move(int id, QPointF to) {
+        others(id).move(id, to.toPoint()).commit();
+        m_down[id] = to;
+    }
+    void release(int id) {
+        others(id).release(id, m_down.value(id).toPoint()).commit();
+        m_down.remove(id);
+    }
+    // Laid on `from`, moved to `to` in small steps and lifted there, as a person scrolls a
+    // page. It rests before it lifts, so the page does not fling on.
+    void drag(int id, QPointF from, QPointF to) {
+        press(id, from);
+        constexpr int kMoves = 12;
+        for (int i = 1; i <= kMoves; ++i) {
+            QTest::qWait(8);
+            move(id, from + (to - from) * qreal(i) / kMoves);
+        }
+        QTest::qWait(120);
+        move(id, to);
+        release(id);
+    }
+
+private:
+    // The sequence with every other finger resting.
+    QTest::QTouchEventSequence& others(int id) {
+        for (auto it = m_down.cbegin(); it != m_down.cend(); ++it) {
+            if (it.key() != id)
+                m_touches.stationary(it.key());
+        }
+        return m_touches;
+    }
+
+    QTest::QTouchEventSequence m_touches;
+    QMap<int, QPointF> m_down;
+};
+
+// A finger that drags from `from` to `to`, alone on the screen.
+inline void fingerDrag(QWindow* window, QPointF from, QPointF to) {
+    HeldFingers(window).drag(0, from, to);
 }
 
 } // namespace ekyc::test

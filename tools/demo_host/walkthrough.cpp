@@ -130,6 +130,8 @@ Walkthrough::Walkthrough(Context context, QString name, nlohmann::ordered_json s
     , m_steps(std::move(steps))
     , m_pictures(std::move(pictures)) {}
 
+Walkthrough::~Walkthrough() = default;
+
 void Walkthrough::print(const QString& line) const {
     ekyc::Console::print(QStringLiteral("[walkthrough %1] %2").arg(m_name, line));
 }
@@ -232,8 +234,19 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         }
         if (!step.value("underOverlay", false) && !waitForLoaded(timeoutMs))
             return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
-        return tap(name, timeoutMs, !step.value("asShown", false), step.value("thumb", false));
+        return tap(name, timeoutMs, !step.value("asShown", false),
+                   step.value("thumb", false) ? Touch::BesideThumb : Touch::Tap);
     }
+    if (step.contains("hold")) {
+        const QString name = text(step.at("hold"));
+        if (m_held.count(name))
+            return {Outcome::Failed, QStringLiteral("a finger rests on \"%1\" already").arg(name)};
+        if (!step.value("underOverlay", false) && !waitForLoaded(timeoutMs))
+            return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
+        return tap(name, timeoutMs, !step.value("asShown", false), Touch::Hold);
+    }
+    if (step.contains("lift"))
+        return liftFinger(text(step.at("lift")));
     if (step.contains("drag")) {
         const QString name = text(step.at("drag"));
         const QString until = step.contains("untilShown") ? text(step.at("untilShown")) : QString();
@@ -491,7 +504,7 @@ Walkthrough::Result Walkthrough::expectPage(const QString& name, int timeoutMs) 
 }
 
 Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, bool scrolling,
-                                     bool thumb) {
+                                     Touch touch) {
     QString why;
     QQuickItem* item = waitForPlaced(objectName, timeoutMs, &why);
     if (!item)
@@ -503,12 +516,50 @@ Walkthrough::Result Walkthrough::tap(const QString& objectName, int timeoutMs, b
     const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
     if (!screenRect().contains(at))
         return {Outcome::Failed, QStringLiteral("\"%1\" lies off the screen").arg(objectName)};
-    if (thumb)
+    if (touch == Touch::BesideThumb)
         fingerTapBesideThumb(at);
+    else if (touch == Touch::Hold)
+        layFinger(objectName, at);
+    else if (!m_held.empty())
+        fingerTapBesideHeld(at);
     else
         QTest::mouseClick(m_context.window, Qt::LeftButton, {}, at);
     pump(50);
     return {Outcome::Done, {}};
+}
+
+QTest::QTouchEventSequence& Walkthrough::heldStill() {
+    if (!m_fingers) {
+        m_fingers = std::make_unique<QTest::QTouchEventSequence>(
+            QTest::touchEvent(m_context.window, touchScreen(), false));
+    }
+    for (const auto& [name, finger] : m_held)
+        m_fingers->stationary(finger.id);
+    return *m_fingers;
+}
+
+void Walkthrough::layFinger(const QString& objectName, QPoint at) {
+    const int id = m_nextFinger++;
+    heldStill().press(id, at).commit();
+    m_held[objectName] = {id, at};
+}
+
+Walkthrough::Result Walkthrough::liftFinger(const QString& objectName) {
+    const auto it = m_held.find(objectName);
+    if (it == m_held.end())
+        return {Outcome::Failed, QStringLiteral("no finger rests on \"%1\"").arg(objectName)};
+    const HeldFinger finger = it->second;
+    m_held.erase(it);
+    heldStill().release(finger.id, finger.at).commit();
+    pump(50);
+    return {Outcome::Done, {}};
+}
+
+void Walkthrough::fingerTapBesideHeld(QPoint at) {
+    const int id = m_nextFinger++;
+    heldStill().press(id, at).commit();
+    pump(30);
+    heldStill().release(id, at).commit();
 }
 
 void Walkthrough::fingerTapBesideThumb(QPoint at) {

@@ -11,11 +11,16 @@
 #include <nlohmann/json.hpp>
 
 #include <functional>
+#include <map>
+#include <memory>
 
 class QPointingDevice;
 class QQuickItem;
 class QQuickWindow;
 class DemoHost;
+namespace QTest {
+class QTouchEventSequence;
+}
 
 namespace ekyc {
 class NavigatorEntry;
@@ -61,6 +66,9 @@ class OnboardingSimulator;
 //   {"item": "genderRow/checkedButton0", "property": "isChecked", "is": true}
 //                                      ... and that property of it has that value
 //   {"scroll": "purposeDropDown"}      scrolls the page until that item is in the screen's middle
+//   {"hold": "declineLink"}           a finger laid on the item, brought into view as for a tap,
+//                                      rests there; meanwhile every "tap" is another finger's
+//   {"lift": "declineLink"}           the finger resting there lifts
 //   {"drag": "stepTwoScroll", "by": 300}            a finger on the middle of that item moves
 //                                      300 down (negative: up) and lifts, as a person scrolls;
 //                                      with "untilShown": "stepIndicator/backButton" it drags
@@ -101,6 +109,7 @@ public:
     };
 
     Walkthrough(Context context, QString name, nlohmann::ordered_json steps, QDir pictures);
+    ~Walkthrough();
 
     // 0 when every step behaved as the scenario says.
     int run();
@@ -114,11 +123,21 @@ private:
 
     Result runStep(const nlohmann::ordered_json& step);
     Result expectPage(const QString& name, int timeoutMs);
-    // Without `scrolling`, taps the item only where the screen shows it now; with `thumb`, a
-    // finger taps it while a thumb rests on the screen's edge.
+    enum class Touch {
+        Tap,         // the mouse, or a finger beside the fingers that rest
+        BesideThumb, // a finger, while a thumb rests on the screen's edge
+        Hold,        // a finger laid on the item, left resting
+    };
+    // Without `scrolling`, touches the item only where the screen shows it now.
     Result tap(const QString& objectName, int timeoutMs, bool scrolling = true,
-               bool thumb = false);
+               Touch touch = Touch::Tap);
     void fingerTapBesideThumb(QPoint at);
+    void layFinger(const QString& objectName, QPoint at);
+    Result liftFinger(const QString& objectName);
+    // A finger's tap beside the fingers that rest.
+    void fingerTapBesideHeld(QPoint at);
+    // The fingers that rest, kept still in the next touch event.
+    QTest::QTouchEventSequence& heldStill();
     static QPointingDevice* touchScreen();
     Result drag(const QString& objectName, qreal by, const QString& until, int timeoutMs);
     // A finger laid on `from`, moved to `to` in small steps and lifted there.
@@ -190,4 +209,12 @@ private:
     int m_frames = 0;
     // Every console line printed while the walkthrough runs.
     QStringList m_printed;
+    // The fingers resting on the screen, by the item each was laid on, and their touches.
+    struct HeldFinger {
+        int id;
+        QPoint at;
+    };
+    std::map<QString, HeldFinger> m_held;
+    std::unique_ptr<QTest::QTouchEventSequence> m_fingers;
+    int m_nextFinger = 10;
 };
