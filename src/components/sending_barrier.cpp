@@ -100,6 +100,9 @@ private:
 
     void round() {
         m_roundDue = false;
+        // Asked of every press, move and lift the window gets: mostly no barrier has shown.
+        if (m_asking.isEmpty())
+            return;
         const QList<QPointer<SendingBarrier>> asking = std::exchange(m_asking, {});
         // The controls that let go tell their pages at once; the list stays as it was.
         const QHash<Key, Held> heldNow = m_held;
