@@ -9,6 +9,7 @@
 #include "main/app_scope.h"
 #include "main/service_network_factory.h"
 #include "main/state_objects.h"
+#include "platform/loading_overlay.h"
 #include "platform/platform_info.h"
 
 #include <QCoreApplication>
@@ -65,6 +66,9 @@ void EKycModule::closeView() {
 
 void EKycModule::endRun() {
     ModuleRun::instance().end();
+    // The overlay was raised for the customer who has gone, by a load that now writes nothing
+    // and so would never lower it.
+    LoadingOverlay::current().hide();
     // Nothing the module asked the service for may still arrive for a customer who has gone.
     ApiHelper::abortAll();
 }

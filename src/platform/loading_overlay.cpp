@@ -1,5 +1,7 @@
 #include "platform/loading_overlay.h"
 
+#include "platform/navigator.h"
+
 namespace ekyc {
 
 LoadingOverlay& LoadingOverlay::current() {
@@ -10,6 +12,22 @@ LoadingOverlay& LoadingOverlay::current() {
 void LoadingOverlay::release(QObject* page) {
     if (m_visible && page && m_owner == page)
         hide();
+}
+
+void LoadingOverlay::follow(QObject* page, bool waiting) {
+    if (!waiting) {
+        release(page);
+        return;
+    }
+    if (m_visible || !page)
+        return;
+    // A page state is owned by its stack entry, and the entry by its navigator.
+    if (auto* entry = qobject_cast<NavigatorEntry*>(page->parent())) {
+        const auto* stack = qobject_cast<const Navigator*>(entry->parent());
+        if (!stack || stack->topPage() != entry)
+            return;
+    }
+    showLeavable(page);
 }
 
 void LoadingOverlay::setVisible(bool visible, QObject* owner, bool leavable) {

@@ -23,6 +23,11 @@ public:
     // Hides the overlay if `page` raised it last: a page that leaves takes its overlay along,
     // never one that the page after it raised.
     void release(QObject* page);
+    // Keeps the overlay in step with `page` (a page's state) waiting for its data: raised while
+    // it waits, if it is the page the customer sees (on top of its stack, or about to be
+    // pushed), and released once it no longer waits. A page that has left the stack, or lies
+    // under another, never raises it.
+    void follow(QObject* page, bool waiting);
 
     static LoadingOverlay& current();
 

@@ -138,6 +138,9 @@ void Navigator::removeAt(int index, const QVariant& result, bool replaced) {
     beginRemoveRows({}, index, index);
     m_entries.removeAt(index);
     endRemoveRows();
+    // The overlay the page raised goes with it, not once a view has drawn it away: its state
+    // may live on for the closing transition, or longer in a view that is itself going.
+    LoadingOverlay::current().release(entry->state());
     emit entryLeft(entry, replaced);
     emit stackChanged();
     // The QML item drawing the entry may still read it during this event, and a view may hold

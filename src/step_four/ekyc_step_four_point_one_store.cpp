@@ -219,18 +219,9 @@ void EKycStepFourPointOneStore::retry() {
 
 void EKycStepFourPointOneStore::draw() {
     // Only the page the customer sees drives the shared overlay; this page may lie under the
-    // services page while that one loads.
-    Navigator* navigator = stack();
-    const NavigatorEntry* top = navigator ? navigator->topPage() : nullptr;
-    if (!top || top->state() == this) {
-        LoadingOverlay& overlay = LoadingOverlay::current();
-        // A failed first load lowers the overlay so that the retry and the back arrow work.
-        const bool waiting = !ready() && !loadFailed();
-        if (!waiting)
-            overlay.release(this);
-        else if (!overlay.isVisible())
-            overlay.showLeavable(this);
-    }
+    // services page while that one loads. A failed first load lowers the overlay so that the
+    // retry and the back arrow work.
+    LoadingOverlay::current().follow(this, !ready() && !loadFailed());
     emit changed();
 }
 

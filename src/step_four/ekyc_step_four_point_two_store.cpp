@@ -81,13 +81,9 @@ EKycStepFourPointTwoStore::~EKycStepFourPointTwoStore() {
 void EKycStepFourPointTwoStore::syncOverlay() {
     // The overlay covers the page until the lead, the provinces and the branches arrived; a
     // failed load lowers it, so that the retry works. The back arrow works all along.
-    LoadingOverlay& overlay = LoadingOverlay::current();
     const bool waiting =
         !state()->isFourPointTwoLoaded() && state()->fourPointTwoFailure().isEmpty();
-    if (waiting && !overlay.isVisible())
-        overlay.showLeavable(this);
-    else if (!waiting)
-        overlay.release(this);
+    LoadingOverlay::current().follow(this, waiting);
 }
 
 void EKycStepFourPointTwoStore::retry() {

@@ -3,6 +3,8 @@
 #include "helpers/toast_helper.h"
 #include "main/app_scope.h"
 #include "main/ekyc_module.h"
+#include "platform/loading_overlay.h"
+#include "platform/page_stage.h"
 #include "start_module.h"
 #include "test_module.h"
 
@@ -191,6 +193,52 @@ private slots:
         QCOMPARE(stack->count(), 1);
         QTRY_VERIFY(!below && !replaced && !entering && !toast);
         QTRY_VERIFY(root->property("settled").toBool());
+    }
+
+    // The loading overlay belongs to the run and the page that raised it: a page that leaves
+    // the stack takes it along at once, while a view still draws it leaving, and raises it no
+    // more; a start or a close of the module lowers it, whoever raised it.
+    void overlayGoesWithItsPageAndItsRun_data() {
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<bool>("raisedByThePage");
+        QTest::newRow("the page leaves the stack") << "leave" << true;
+        QTest::newRow("the module starts again") << "start" << true;
+        QTest::newRow("the module closes") << "close" << true;
+        QTest::newRow("raised by no page, the module starts again") << "start" << false;
+        QTest::newRow("raised by no page, the module closes") << "close" << false;
+    }
+    void overlayGoesWithItsPageAndItsRun() {
+        QFETCH(QString, end);
+        QFETCH(bool, raisedByThePage);
+        test::TestModule module;
+        test::startModule();
+        Navigator* stack = EKycModule::instance().navigator();
+        LoadingOverlay& overlay = LoadingOverlay::current();
+        auto* state = new QObject;
+        NavigatorEntry* page = stack->push(NavigatorEntry::Page, QStringLiteral("page"), {}, state);
+        if (raisedByThePage)
+            overlay.showLeavable(state);
+        else
+            overlay.show();
+        QVERIFY(overlay.isVisible());
+        // A view draws the stack: the page stays while it is drawn leaving.
+        stack->stage()->attach();
+
+        if (end == "leave")
+            stack->remove(page);
+        else if (end == "start")
+            test::startModule();
+        else
+            EKycModule::instance().closeView();
+        QVERIFY(!overlay.isVisible());
+        // The page still drawn leaving hears of its load again: it raises nothing any more.
+        if (end == "leave")
+            overlay.follow(state, true);
+        QVERIFY(!overlay.isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        stack->stage()->detach();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!overlay.isVisible());
     }
 };
 
