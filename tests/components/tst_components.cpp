@@ -162,7 +162,9 @@ constexpr const char* kSendingPage =
     "    height: parent.height - 56; contentHeight: 2000\n"
     "    Rectangle { objectName: 'tile'; x: 16; y: 100; width: 358; height: 120\n"
     "      TapHandler { objectName: 'tileTap'; onTapped: page.hit('tile') } }\n"
-    "    Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'\n"
+    // A button that takes no focus: a focused one lets go of a mouse press by itself when
+    // the sending page drops the focus, and would not show what the barrier does.
+    "    Button { objectName: 'button'; x: 16; y: 260; text: 'Dài 7'; focusPolicy: Qt.NoFocus\n"
     "      onClicked: page.hit('button') }\n"
     "    EKycButtonAction { objectName: 'action'; x: 16; y: 340; width: 358\n"
     "      onPressed: page.hit('action') }\n"

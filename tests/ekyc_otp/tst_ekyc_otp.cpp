@@ -3,6 +3,7 @@
 #include "ekyc_otp/ekyc_otp_page_state.h"
 #include "flow_test_support.h"
 #include "helpers/app_data.h"
+#include "helpers/module_run.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
 #include "step_one/ekyc_step_one_notifier.h"
@@ -49,6 +50,13 @@ class TestEKycOtp : public QObject {
         stepOne()->setIdNumber(kPid);
         finish(stepOne()->callStepOne(false));
         return module.entriesOf("ekyc_otp/EKycOtp").value(0);
+    }
+
+    // The step-one OTP page for the step-one numbers, opened without a call.
+    static NavigatorEntry* openStepOnePage(test::TestModule& module) {
+        stepOne()->setPhoneNumber(kPhone);
+        stepOne()->setIdNumber(kPid);
+        return EKycOtpPageState::open(module.navigator(), "OTP_STEP_ONE", "LEAD-01");
     }
 
 private slots:
@@ -123,10 +131,7 @@ private slots:
 
     void countdownRunsInVirtualTime() {
         test::TestModule module;
-        stepOne()->setPhoneNumber(kPhone);
-        stepOne()->setIdNumber(kPid);
-        NavigatorEntry* page =
-            EKycOtpPageState::open(module.navigator(), "OTP_STEP_ONE", "LEAD-01");
+        NavigatorEntry* page = openStepOnePage(module);
         EKycOtpPageState* state = stateOf(page);
         QCOMPARE(state->secondsLeft(), 180);
         QVERIFY(!state->isExpired());
@@ -160,6 +165,20 @@ private slots:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!gone);
         QCOMPARE(module.timers().pendingCount(), timersBefore - 1);
+    }
+
+    // A page of the customer before, still drawn leaving after the module closed or started
+    // again, neither counts down nor offers its resend to the next customer.
+    void countdownStopsWithItsRun() {
+        test::TestModule module;
+        EKycOtpPageState* state = stateOf(openStepOnePage(module));
+        module.advance(1000);
+        QCOMPARE(state->secondsLeft(), 179);
+
+        ModuleRun::instance().end();
+        module.advance(200000);
+        QCOMPARE(state->secondsLeft(), 179);
+        QVERIFY(!state->isExpired());
     }
 
     void fourthResendRestartsTheCountdownThenClosesThePage() {

@@ -596,7 +596,15 @@ private slots:
     // earlier run's question is still out: the kept step one asks for the new run's settings,
     // the late answer applies nothing, and the new customer's submit waits for the new answer
     // and carries it.
+    // The earlier run's answer, early or late, never stands in for the new run's: the submit
+    // waits for the new answer and sends its partner code.
+    void keptStepOneAsksForTheNewRunsSettings_data() {
+        QTest::addColumn<bool>("earlierAnswersFirst");
+        QTest::newRow("earlier run answers first") << true;
+        QTest::newRow("earlier run answers last") << false;
+    }
     void keptStepOneAsksForTheNewRunsSettings() {
+        QFETCH(bool, earlierAnswersFirst);
         test::TestModule module;
         startModule();
         m_service.sim().presetLead({kPhone, kPid, "", "NORMAL", "LEAD-01"});
@@ -616,12 +624,23 @@ private slots:
         QVERIFY(stepOne()->isLoading());
         QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
 
-        // Both questions are answered now; only the new run's answer counts.
-        module.host().releasePending(QStringLiteral("{\"partner_code\": \"PARTNER9\"}"));
+        const QVariant earlier = QStringLiteral("{\"partner_code\": \"PARTNER_BEFORE\"}");
+        const QVariant current = QStringLiteral("{\"partner_code\": \"PARTNER9\"}");
+        if (earlierAnswersFirst) {
+            QVERIFY(module.host().releaseOne(0, earlier));
+            module.advance(1000);
+            QVERIFY(stepOne()->isLoading());
+            QVERIFY(requestsTo(m_service.sim(), kRegister).isEmpty());
+            QVERIFY(module.host().releaseOne(0, current));
+        } else {
+            QVERIFY(module.host().releaseOne(1, current));
+            QVERIFY(module.host().releaseOne(0, earlier));
+        }
         QTRY_VERIFY(!stepOne()->isLoading());
         const auto sent = requestsTo(m_service.sim(), kRegister);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(bodyOf(sent.first())["partnerCode"], "PARTNER9");
+        QCOMPARE(stepOne()->partnerCode(), QStringLiteral("PARTNER9"));
         QCOMPARE(module.lines().filter("SET-CONFIG result dropped").size(), 1);
         QCOMPARE(module.entriesOf("ekyc_otp/EKycOtp").size(), 1);
 

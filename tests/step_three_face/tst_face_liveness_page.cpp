@@ -2,6 +2,7 @@
 #include "ekyc_sdk/face_validation/face_rules.h"
 #include "face_scene.h"
 #include "helpers/app_data.h"
+#include "helpers/module_run.h"
 #include "main/app_scope.h"
 #include "main/flow_pages.h"
 #include "platform/page_stage.h"
@@ -67,6 +68,7 @@ private slots:
     void failedStatusIsAFailedUpload_data();
     void failedStatusIsAFailedUpload();
     void closeDuringRecordingUploadsNothing();
+    void recordingOfAnEndedRunStops();
     void lateVideoAnswerAfterLeavingOpensNothing_data();
     void lateVideoAnswerAfterLeavingOpensNothing();
     void switchingCamerasTwiceComesBack();
@@ -711,6 +713,21 @@ void TestFaceLivenessPage::closeDuringRecordingUploadsNothing() {
     m_module->advance(10000);
     QVERIFY(m_service.sim().uploads().isEmpty());
     QVERIFY(m_module->cameras().controllers().isEmpty());
+}
+
+// The module closed or started again while the customer before was being filmed: their
+// recording is neither finished nor sent, whatever the page still drawn leaving does.
+void TestFaceLivenessPage::recordingOfAnEndedRunStops() {
+    EKycStepThreeLivenessState* page = openPage();
+    QVERIFY(untilButtonActive());
+    page->startVideoRecording();
+    m_module->advance(3000);
+    QCOMPARE(page->countdownText(), QStringLiteral("00:04"));
+    ModuleRun::instance().end();
+    m_module->advance(10000);
+    QCOMPARE(page->countdownText(), QStringLiteral("00:04"));
+    QCOMPARE(notifier().captureButtonState(), 2);
+    QVERIFY(m_service.sim().uploads().isEmpty());
 }
 
 void TestFaceLivenessPage::lateVideoAnswerAfterLeavingOpensNothing_data() {

@@ -69,6 +69,17 @@ void FakeHostBridge::releasePending(const QVariant& value) {
     }
 }
 
+bool FakeHostBridge::releaseOne(qsizetype order, const QVariant& value) {
+    if (order < 0 || order >= m_pending.size())
+        return false;
+    const std::shared_ptr<Pending> pending = m_pending.takeAt(order);
+    pending->done = true;
+    pending->value = value;
+    if (pending->waiter)
+        pending->waiter.resume();
+    return true;
+}
+
 QList<FakeHostBridge::Call> FakeHostBridge::callsOn(const QString& channel) const {
     QList<Call> result;
     for (const auto& call : m_calls) {

@@ -25,6 +25,9 @@ public:
     void neverAnswer(const QString& channel, const QString& method);
     // Completes every call left waiting by neverAnswer with this value.
     void releasePending(const QVariant& value);
+    // Completes the call left waiting that came `order`-th of those still waiting (0: the
+    // oldest) with this value; false when there is none.
+    bool releaseOne(qsizetype order, const QVariant& value);
 
     const QList<Call>& calls() const { return m_calls; }
     QList<Call> callsOn(const QString& channel) const;
