@@ -210,19 +210,19 @@ private slots:
         m_sim->releaseHeld();
         QTRY_COMPARE_WITH_TIMEOUT(notifier->fourPointOneRequestModel().gender,
                                   QStringLiteral("1"), 20000);
-        QTest::qWait(200);
 
+        // The page draws the lead's values once it has been told of them.
         const FourPointOneRequestModel& request = notifier->fourPointOneRequestModel();
-        QVERIFY(scene.find("checkedButton1", scene.find("genderRow"))
-                    ->property("isChecked")
-                    .toBool());
+        QTRY_VERIFY(scene.find("checkedButton1", scene.find("genderRow"))
+                        ->property("isChecked")
+                        .toBool());
         const QString province = pickWhileHeld ? "04" : "01";
         QCOMPARE(request.residentialProvinceCode, province);
         QCOMPARE(notifier->leadInfoResponseModel41().data.residentialProvinceCode, province);
-        QCOMPARE(scene.find("provinceBox", scene.find("permanentPicker"))
-                     ->property("text")
-                     .toString(),
-                 request.residentialProvince);
+        QTRY_COMPARE(scene.find("provinceBox", scene.find("permanentPicker"))
+                         ->property("text")
+                         .toString(),
+                     request.residentialProvince);
         scene.tap(scene.find("submitButton"), "stepFourPointOneScroll");
         QTRY_COMPARE(scene.navigator().topPage()->component(),
                      flowPageUrl(FlowPage::StepFourPointTwo));
@@ -337,10 +337,8 @@ private slots:
         scene.tap(scene.find("retryButton"), "stepFourPointOneScroll");
         QTRY_VERIFY_WITH_TIMEOUT(notifier->isFourPointOneLoaded(), 20000);
         QTRY_VERIFY(scene.find("permanentPicker"));
-        QTest::qWait(100);
-        const QHash<QString, QString> after = shown();
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            QCOMPARE(after.value(it.key()), it.value());
+            QTRY_COMPARE(shown().value(it.key()), it.value());
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 
@@ -444,13 +442,13 @@ private slots:
             QTRY_VERIFY(scene.navigator().topPage()->component() !=
                         flowPageUrl(FlowPage::StepFourPointOne));
             m_sim->releaseHeld();
-            QTest::qWait(300);
+            QVERIFY(scene.answersTaken());
             QVERIFY(scene.navigator().topPage()->component() !=
                     flowPageUrl(FlowPage::StepFourPointTwo));
             QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
             return;
         }
-        QTest::qWait(400);
+        QVERIFY(scene.drawn());
         QCOMPARE(state(), before);
         QVERIFY(!scene.find("searchableListPage"));
         QVERIFY(!scene.find("dropDownEntry0", overlay));
@@ -495,7 +493,7 @@ private slots:
         scene.tap(scene.find("backButton", scene.find("stepIndicator")));
         QTRY_VERIFY(!scene.navigator().contains(page));
         m_sim->releaseHeld();
-        QTest::qWait(300);
+        QVERIFY(scene.answersTaken());
         QVERIFY(scene.navigator().topPage()->component() !=
                 flowPageUrl(FlowPage::StepFourPointTwo));
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));

@@ -120,7 +120,7 @@ class TestStepFourPointTwoPage : public QObject {
     void verifyLeftWhileSubmitting(test::QmlScene& scene, NavigatorEntry* page) {
         QTRY_VERIFY(!scene.navigator().contains(page));
         m_fixture.sim().releaseHeld();
-        QTest::qWait(300);
+        QVERIFY(scene.answersTaken());
         QVERIFY(!scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"));
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
@@ -253,7 +253,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(
             notifier()->isFourPointTwoLoaded() && !notifier()->cards().isEmpty(), 20000);
         // The referral lookup that follows the load notifies as well.
-        QTest::qWait(300);
+        QVERIFY(scene.answersTaken());
+        QVERIFY(scene.drawn());
         QVERIFY2(input->hasActiveFocus(), "the field lost the focus");
         const auto typed = [&] {
             const auto& request = notifier()->fourPointTwoRequestModel();
@@ -404,12 +405,11 @@ private slots:
         scene.tap(scene.find("retryButton"), "stepFourPointTwoScroll");
         QTRY_VERIFY_WITH_TIMEOUT(notifier()->isFourPointTwoLoaded(), 20000);
         QTRY_VERIFY(scene.find("transactionBranchPicker") || scene.find("deliveryBranchPicker"));
-        QTest::qWait(100);
-        const Shown after = shown();
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            QCOMPARE(after.value(it.key()), it.value());
-        QCOMPARE(scene.find("input", scene.find("referralField"))->property("text").toString(),
-                 expected["daoNumber"]);
+            QTRY_COMPARE(shown().value(it.key()), it.value());
+        QTRY_COMPARE(
+            scene.find("input", scene.find("referralField"))->property("text").toString(),
+            expected["daoNumber"]);
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
 
@@ -450,11 +450,10 @@ private slots:
         scene.tap(scene.find("retryButton"), "stepFourPointTwoScroll");
         QTRY_VERIFY_WITH_TIMEOUT(notifier()->isFourPointTwoLoaded(), 20000);
         QTRY_VERIFY(scene.find("transactionBranchPicker"));
-        QTest::qWait(100);
         const FourPointTwoRequestModel& request = notifier()->fourPointTwoRequestModel();
-        QCOMPARE(checked("openCard_0"), request.isRegisterCard == std::optional(true));
-        QCOMPARE(checked("openCard_1"), request.isRegisterCard == std::optional(false));
-        QCOMPARE(text("referralField"), notifier()->daoNumber());
+        QTRY_COMPARE(checked("openCard_0"), request.isRegisterCard == std::optional(true));
+        QTRY_COMPARE(checked("openCard_1"), request.isRegisterCard == std::optional(false));
+        QTRY_COMPARE(text("referralField"), notifier()->daoNumber());
         QVERIFY(notifier()->daoNumber() != QLatin1String("5678"));
         QVERIFY2(scene.firstWarning().isEmpty(), qPrintable(scene.firstWarning()));
     }
@@ -690,11 +689,11 @@ private slots:
             QTRY_VERIFY(scene.navigator().topPage() != page);
             QVERIFY(scene.navigator().topPage()->component().endsWith("EKycStepFourPointOne.qml"));
             m_fixture.sim().releaseHeld();
-            QTest::qWait(300);
+            QVERIFY(scene.answersTaken());
             QVERIFY(!scene.navigator().topPage()->component().endsWith("EKycStepFourConfirm.qml"));
             return;
         }
-        QTest::qWait(400);
+        QVERIFY(scene.drawn());
         QCOMPARE(state(), before);
         QCOMPARE(scene.navigator().topPage(), page);
         QVERIFY(scene.find("buttonSpinner", scene.find("continueButton")));
@@ -779,7 +778,7 @@ private slots:
         const QPointF point = scene.reveal(other, "stepFourPointTwoScroll");
         QVERIFY(view.contains(point));
         scene.fingerTap(point, resting);
-        QTest::qWait(300);
+        QVERIFY(scene.drawn());
         QCOMPARE(notifier()->fourPointTwoRequestModel().cardRegister, "DEBIT_PLATINUM");
         QVERIFY(scene.find("cardRadio", scene.find("cardTile_1"))
                     ->property("source")

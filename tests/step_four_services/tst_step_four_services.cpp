@@ -322,7 +322,7 @@ private slots:
         // is still out when its time runs out.
         QVERIFY(waitFor([] { return state()->cards().size() == 2; }));
         module.advance(ServiceConfig::jsonTimeoutMs());
-        QTest::qWait(50);
+        QVERIFY(waitFor([] { return ApiHelper::callsInFlight() == 0; }));
         QVERIFY(state()->fourPointTwoFailure().isEmpty());
         QVERIFY(state()->isFourPointTwoLoaded());
     }
@@ -719,7 +719,7 @@ private slots:
         m_fixture.sim().script("user-api/lead-auth/private/api/get-lead", broken);
         EKycSuccessState success(FinishResponseModel{});
         QVERIFY(waitFor([&] { return !module.toasts().isEmpty(); }));
-        QTest::qWait(50);
+        QVERIFY(waitFor([] { return ApiHelper::callsInFlight() == 0; }));
         QVERIFY(module.host().callsOn("event").isEmpty());
     }
 
