@@ -5,6 +5,7 @@
 #include "main/ekyc_module.h"
 #include "step_one/ekyc_step_one_notifier.h"
 #include "test_module.h"
+#include "waits.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -150,7 +151,7 @@ private slots:
         QTest::keyClick(m_window.get(), Qt::Key_Backspace);
         tap(input("phoneField"));
         QTest::keyClick(m_window.get(), Qt::Key_Backspace);
-        QTest::qWait(100);
+        QVERIFY(test::frameDrawn(m_window.get()));
         QCOMPARE(stepOne()->idNumber(), "012345678901");
         QCOMPARE(stepOne()->phoneNumber(), "0912345678");
         m_service.sim().releaseHeld();
@@ -191,7 +192,7 @@ private slots:
         QVERIFY(findItem(confirm, "buttonPressEffect"));
         QTest::mouseRelease(m_window.get(), Qt::LeftButton, {},
                             confirm->mapToScene(QPointF(confirm->width() / 2, 10)).toPoint());
-        QTest::qWait(50);
+        QVERIFY(test::answersTaken());
         QCOMPARE(requestsTo(m_service.sim(), kConfirmOtp).size(), 1);
         QCOMPARE(m_module->toasts().size(), toasts);
         QVERIFY(item("otpBox0")->hasActiveFocus());
@@ -236,7 +237,7 @@ private slots:
         tap(item("otpBox0"));
         QTest::keyClick(m_window.get(), Qt::Key_Backspace);
         type("9");
-        QTest::qWait(100);
+        QVERIFY(test::frameDrawn(m_window.get()));
         QCOMPARE(otpState()->otp(), code);
         m_service.sim().releaseHeld();
         QTRY_VERIFY(item("stepTwoPage"));

@@ -3,15 +3,14 @@
 // The module's root drawn offscreen in a phone-sized window, for the QML tests of step two:
 // items are found by objectName among the visible ones and tapped like a finger would.
 
-#include "apis/api_helper.h"
 #include "fingers.h"
 #include "main/ekyc_module.h"
+#include "waits.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <memory>
@@ -146,20 +145,9 @@ public:
             QTest::keyClick(m_window.get(), c.toLatin1());
     }
 
-    // The window has drawn a frame since the events before: what they changed on the screen
-    // shows, and a check that nothing changed judges a page that has caught up, however slowly
-    // a busy machine draws.
-    bool drawn() {
-        QSignalSpy frame(m_window.get(), &QQuickWindow::frameSwapped);
-        m_window->update();
-        return frame.wait(20000);
-    }
-
-    // Every call the module sent has been answered, and what sent it has taken the answer: a
-    // late answer has done whatever it does.
-    static bool answersTaken() {
-        return QTest::qWaitFor([] { return ApiHelper::callsInFlight() == 0; }, 20000);
-    }
+    // A frame drawn since the events before, and every call answered (waits.h).
+    bool drawn() { return frameDrawn(m_window.get()); }
+    static bool answersTaken() { return test::answersTaken(); }
 
 private:
     // Lays out what changed since the last frame, as the next frame would.

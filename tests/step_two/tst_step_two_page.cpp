@@ -100,7 +100,7 @@ class TestStepTwoPage : public QObject {
         QTRY_VERIFY(!scene().navigator().contains(page));
         m_service.sim().releaseHeld();
         QTRY_VERIFY(!notifier()->isChoosing());
-        QTest::qWait(200);
+        QVERIFY(scene().answersTaken());
         QVERIFY(!test::shows(scene().navigator().top(), FlowPage::StepThree));
         QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
     }
@@ -219,7 +219,8 @@ private slots:
         QVERIFY(!scene().find("accountButtonSpinner", otherRow));
         QCOMPARE(background(otherButton), QColor::fromRgba(0x4cc4c4c4));
         tap(otherButton);
-        QTest::qWait(100);
+        QVERIFY(scene().drawn());
+        QCOMPARE(ApiHelper::callsInFlight(), 1);
         int selects = 0;
         for (const auto& request : m_service.sim().requests())
             selects += request.path.endsWith(QLatin1String("select/special-account")) &&
@@ -560,7 +561,8 @@ private slots:
             if (control == "tailField")
                 scene().type("99");
         }
-        QTest::qWait(300);
+        QVERIFY(scene().drawn());
+        QCOMPARE(ApiHelper::callsInFlight(), 1);
         QCOMPARE(state(), before);
         QCOMPARE(m_service.sim().requests().size(), requests);
         QCOMPARE(scene().navigator().top(), page);
@@ -650,7 +652,7 @@ private slots:
         const QPointF point = scene().reveal(tab8, "stepTwoScroll");
         QVERIFY(view.contains(point));
         scene().fingerTap(point, resting);
-        QTest::qWait(300);
+        QVERIFY(scene().drawn());
         QCOMPARE(notifier()->selectedEKycStepTwoSelectButtonIndex(), tab);
         QVERIFY(scene().find("accountRow_" + chosen));
         QVERIFY(!scene().find("accountRow_" + other));
