@@ -12,6 +12,7 @@ list(APPEND EKYC_APP_QML
     components/EKycSpinner.qml
     components/EKycMediumText.qml
     components/EKycTapArea.qml
+    components/EKycFieldTap.qml
     components/EKycButtonAction.qml
     components/EKycButtonActionNoBg.qml
     components/EKycInputField.qml

@@ -419,6 +419,63 @@ private slots:
         VERIFY_NO_WARNINGS(scene);
     }
 
+    // A finger's tap on a field focuses it and puts the cursor where it landed, also while
+    // another finger rests on a field: the digits typed next go to the field tapped.
+    void fieldTakesAFingersTapBesideAFingerRestingOnAnother_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("text field")
+            << QByteArray("EKycEditText { objectName: 'NAME'; width: 300; initialText: 'INITIAL';"
+                          " currentTextInputType: Theme.keyboardNumber }")
+            << "5678" << "125678";
+        QTest::newRow("phone field")
+            << QByteArray("EKycEditTextPhoneNumber { objectName: 'NAME'; width: 300;"
+                          " initialText: 'INITIAL' }")
+            << "0912" << "120912";
+        QTest::newRow("input line")
+            << QByteArray("EKycInputField { objectName: 'NAME'; width: 300; text: 'INITIAL' }")
+            << "34" << "1234";
+        QTest::newRow("OTP box")
+            << QByteArray("EKycOTPEditText { objectName: 'NAME'; text: 'INITIAL' }") << ""
+            << "1";
+    }
+    void fieldTakesAFingersTapBesideAFingerRestingOnAnother() {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* root = scene.create(
+            "Column { x: 16; y: 100; width: 300; spacing: 40\n" +
+            named(field, "first").replace("INITIAL", "") + "\n" +
+            named(field, "second").replace("INITIAL", initial.toUtf8()) + "\n}");
+        QVERIFY(root);
+        const auto input = [&](const char* name) {
+            QQuickItem* item = findItem(root, name);
+            QQuickItem* line = findItem(item, "input");
+            return line ? line : item;
+        };
+        QQuickItem* held = input("first");
+        QQuickItem* tapped = input("second");
+        test::HeldFingers fingers(&scene.window());
+        // The first field is tapped, then a finger rests on it.
+        scene.tap(held);
+        QVERIFY(held->hasActiveFocus());
+        fingers.press(0, held->mapToScene(held->boundingRect().center()));
+        // Just inside the text's start: the cursor goes before the first character.
+        fingers.press(1, tapped->mapToScene({tapped->property("leftPadding").toReal() + 1,
+                                             tapped->height() / 2}));
+        QTest::qWait(30);
+        fingers.release(1);
+        QTRY_VERIFY(tapped->hasActiveFocus());
+        scene.type("12");
+        QCOMPARE(tapped->property("text").toString(), typed);
+        QCOMPARE(held->property("text").toString(), QString());
+        fingers.release(0);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
     void editTextDropsItsErrorOnTheFirstKeystrokeBeforeTheCallback() {
         test::TestModule module;
         Scene scene;
