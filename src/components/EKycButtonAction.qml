@@ -53,7 +53,7 @@ Rectangle {
         visible: tapArea.pressed
     }
 
-    MouseArea {
+    EKycTapArea {
         id: tapArea
         objectName: "buttonTapArea"
         anchors.fill: parent

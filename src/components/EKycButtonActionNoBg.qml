@@ -37,7 +37,7 @@ Rectangle {
         visible: tapArea.pressed
     }
 
-    MouseArea {
+    EKycTapArea {
         id: tapArea
         objectName: "buttonTapArea"
         anchors.fill: parent

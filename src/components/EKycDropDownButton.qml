@@ -71,7 +71,7 @@ Rectangle {
         sourceSize: Qt.size(28, 28)
     }
 
-    MouseArea {
+    EKycTapArea {
         objectName: "dropDown"
         anchors.fill: parent
         onClicked: {

@@ -44,6 +44,8 @@ TextField {
         }
     }
 
+    EKycFieldTap {}
+
     Text {
         objectName: "hint"
         x: field.leftPadding

@@ -41,7 +41,7 @@ Item {
         }
     }
 
-    MouseArea {
+    EKycTapArea {
         id: tapArea
         objectName: "radioTapArea"
         anchors.fill: parent

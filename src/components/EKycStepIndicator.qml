@@ -90,7 +90,7 @@ Item {
                 font.weight: Font.DemiBold
             }
 
-            MouseArea {
+            EKycTapArea {
                 id: backArrow
                 objectName: "backButton"
                 x: 16

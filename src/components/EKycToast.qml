@@ -10,7 +10,7 @@ Item {
     property string message: ""
     property bool error: false
 
-    MouseArea {
+    EKycTapArea {
         objectName: "toastBarrier"
         anchors.fill: parent
         onClicked: EKycShell.navigator.remove(toast.entry)
@@ -47,7 +47,7 @@ Item {
             }
         }
 
-        MouseArea { anchors.fill: parent } // taps on the sheet itself do not close it
+        EKycTapArea { anchors.fill: parent } // taps on the sheet itself do not close it
 
         Item {
             anchors.fill: parent

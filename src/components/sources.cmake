@@ -11,6 +11,8 @@ list(APPEND EKYC_APP_QML
     components/EKycToast.qml
     components/EKycSpinner.qml
     components/EKycMediumText.qml
+    components/EKycTapArea.qml
+    components/EKycFieldTap.qml
     components/EKycButtonAction.qml
     components/EKycButtonActionNoBg.qml
     components/EKycInputField.qml

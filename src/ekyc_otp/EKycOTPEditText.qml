@@ -34,5 +34,7 @@ TextField {
         border.color: Theme.white
         border.width: 1
     }
+    EKycFieldTap {}
+
     onTextEdited: edited(text)
 }

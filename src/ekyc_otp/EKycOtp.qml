@@ -87,7 +87,7 @@ EKycPage {
                 font.weight: Font.Normal
                 color: page.pageState && page.pageState.isExpired ? Theme.themeColor : Theme.textMedium
             }
-            MouseArea {
+            EKycTapArea {
                 anchors.fill: parent
                 onClicked: page.pageState.onResend()
             }

@@ -9,7 +9,7 @@ Item {
     property var entry: null
     property var pageState: null
 
-    Rectangle { anchors.fill: parent; color: "#8a000000"; MouseArea { anchors.fill: parent } }
+    Rectangle { anchors.fill: parent; color: "#8a000000"; EKycTapArea { anchors.fill: parent } }
     Rectangle {
         anchors.centerIn: parent
         width: parent.width - 80
@@ -36,7 +36,7 @@ Item {
                 font.pixelSize: 14
                 font.weight: Font.Medium
                 color: Theme.themeColor
-                MouseArea { anchors.fill: parent; anchors.margins: -8; onClicked: EKycShell.navigator.remove(dialog.entry) }
+                EKycTapArea { anchors.fill: parent; anchors.margins: -8; onClicked: EKycShell.navigator.remove(dialog.entry) }
             }
         }
     }

@@ -135,7 +135,7 @@ EKycPage {
                             text: "Sử dụng địa chỉ thường trú làm địa chỉ hiện tại"
                         }
                     }
-                    MouseArea {
+                    EKycTapArea {
                         objectName: "useCurrentTap"
                         anchors.fill: parent
                         onClicked: page.store.tapUsePermanentAddress()

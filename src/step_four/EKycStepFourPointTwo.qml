@@ -46,7 +46,7 @@ EKycPage {
             x: 8; anchors.verticalCenter: parent.verticalCenter
             width: 24; height: 24
             source: Theme.image("./assets/images/ic_back.png")
-            MouseArea { id: backArea; anchors.fill: parent; anchors.margins: -8; onClicked: page.store.onBack(page.entry) }
+            EKycTapArea { id: backArea; anchors.fill: parent; anchors.margins: -8; onClicked: page.store.onBack(page.entry) }
         }
         EKycMediumText {
             x: 48; anchors.verticalCenter: parent.verticalCenter

@@ -17,7 +17,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: Theme.overlayBarrier
-        MouseArea {
+        EKycTapArea {
             anchors.fill: parent
         }
     }
@@ -114,7 +114,7 @@ Item {
                         font.pixelSize: 14
                         color: Theme.themeColor
                     }
-                    MouseArea {
+                    EKycTapArea {
                         anchors.fill: parent
                         onClicked: EKycShell.navigator.pop(dialog.entry, parent.index)
                     }

@@ -69,7 +69,7 @@ EKycPage {
                             fontStyle: EKycMediumText.Normal
                             textAlign: Text.AlignLeft
                         }
-                        MouseArea {
+                        EKycTapArea {
                             objectName: "backArrow"
                             x: 16
                             y: -2
@@ -192,7 +192,7 @@ EKycPage {
                         width: parent.width
                         height: 96
 
-                        MouseArea {
+                        EKycTapArea {
                             objectName: "captureButton"
                             x: parent.width / 2 - 40
                             width: 80
@@ -220,7 +220,7 @@ EKycPage {
                             y: (parent.height - height) / 2
                             width: parent.width - x
                             height: 80
-                            MouseArea {
+                            EKycTapArea {
                                 objectName: "switchCamera"
                                 anchors.centerIn: parent
                                 width: 24

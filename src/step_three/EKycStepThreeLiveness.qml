@@ -119,7 +119,7 @@ Item {
                         trackColor: Theme.white
                         strokeWidth: 2
                     }
-                    MouseArea {
+                    EKycTapArea {
                         anchors.fill: parent
                         onClicked: page.pageState.startVideoRecording()
                     }
@@ -136,7 +136,7 @@ Item {
                     width: 24
                     height: 24
                     source: Theme.image("./assets/images/ic_switch_camera_light.png")
-                    MouseArea {
+                    EKycTapArea {
                         anchors.fill: parent
                         onClicked: page.pageState.switchCamera()
                     }
@@ -207,7 +207,7 @@ Item {
             width: 60
             height: 60
             source: Theme.image("./assets/images/ic_x.png")
-            MouseArea {
+            EKycTapArea {
                 anchors.fill: parent
                 onClicked: page.pageState.close()
             }

@@ -19,7 +19,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         color: "#8a000000"
-        MouseArea { anchors.fill: parent }
+        EKycTapArea { anchors.fill: parent }
     }
 
     Rectangle {
@@ -77,7 +77,7 @@ Item {
                         font.pixelSize: 14
                         font.family: Theme.fontSemibold
                         color: EKycShell.themeColor
-                        MouseArea {
+                        EKycTapArea {
                             anchors.fill: parent
                             onClicked: EKycShell.navigator.pop(dialog.entry, parent.modelData)
                         }

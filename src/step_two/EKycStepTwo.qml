@@ -72,7 +72,7 @@ EKycPage {
                 bottomPadding: 8
                 leftPadding: 8
                 rightPadding: 8
-                MouseArea {
+                EKycTapArea {
                     anchors.fill: parent
                     onClicked: page.notifier.openFeeDetail()
                 }
@@ -228,7 +228,7 @@ EKycPage {
                         font.family: Theme.fontMedium
                         font.pixelSize: 12
                         horizontalAlignment: Text.AlignHCenter
-                        MouseArea {
+                        EKycTapArea {
                             anchors.fill: parent
                             onClicked: page.notifier.decline()
                         }

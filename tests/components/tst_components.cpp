@@ -136,6 +136,11 @@ private:
     std::vector<std::unique_ptr<QQuickItem>> m_items;
 };
 
+// A control's QML from a template that names it NAME.
+QByteArray named(QByteArray control, const char* name) {
+    return control.replace("NAME", name);
+}
+
 #define VERIFY_NO_WARNINGS(scene)                                                                  \
     QVERIFY2((scene).warnings().isEmpty(), qPrintable((scene).warnings()))
 
@@ -243,12 +248,16 @@ private slots:
         test::TestModule module;
         setTheme("1b7f4b");
         Scene scene;
-        // Whatever lies beneath the button must never see a tap on it.
+        // Whatever lies beneath the button, a mouse area or a tap handler, must never see a
+        // tap on it.
         QQuickItem* beneath = scene.create(
-            QByteArray("MouseArea { width: 200; height: 100; property int taps: 0;"
-                       " onClicked: taps++; EKycButtonAction { objectName: 'button';"
-                       " width: 200; text: 'Tiếp tục'; enabled: ") +
-            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") + " } }");
+            QByteArray("MouseArea { width: 390; height: 300; property int taps: 0;"
+                       " onClicked: taps++; TapHandler { onTapped: parent.taps++ }\n"
+                       " EKycButtonAction { objectName: 'button'; width: 200; text: 'Tiếp tục';"
+                       " enabled: ") +
+            (enabled ? "true" : "false") + "; isLoading: " + (loading ? "true" : "false") +
+            " }\n EKycButtonActionNoBg { objectName: 'other'; y: 200; width: 200;"
+            " text: 'Quay lại' } }");
         QVERIFY(beneath);
         QQuickItem* button = findItem(beneath, "button");
         QSignalSpy pressed(button, SIGNAL(pressed()));
@@ -267,6 +276,20 @@ private slots:
                             button->mapToScene({20, 10}).toPoint());
         QVERIFY(!effect->isVisible());
         QCOMPARE(pressed.count(), presses * 3);
+        // A finger's tap, alone and beside a finger resting on another button, the same.
+        const QPointF centre = button->mapToScene(button->boundingRect().center());
+        test::fingerTap(&scene.window(), centre);
+        QQuickItem* other = findItem(beneath, "other");
+        test::HeldFingers fingers(&scene.window());
+        fingers.press(0, other->mapToScene(other->boundingRect().center()));
+        fingers.press(1, centre);
+        QVERIFY(effect->isVisible());
+        fingers.release(1);
+        QVERIFY(!effect->isVisible());
+        fingers.release(0);
+        QCoreApplication::processEvents();
+        QCOMPARE(pressed.count(), presses * 5);
+        QCOMPARE(beneath->property("taps").toInt(), 0);
         QCOMPARE(colorOf(button), background);
         QCOMPARE(findItem(button, "buttonSpinner")->isVisible(), loading);
         QCOMPARE(findItem(button, "buttonLabel")->isVisible(), !loading);
@@ -284,6 +307,174 @@ private slots:
         QCOMPARE(pressed.count(), 2);
         QCOMPARE(colorOf(button), QColor("#ccffffff"));
         QCOMPARE(colorOf(findItem(button, "buttonLabel")), QColor("#ffc4c4c4"));
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // Phones are held with a thumb on the glass and several fingers at work: a finger resting
+    // on one control leaves every other finger's tap to the control it lands on. A press that
+    // slides off its control clicks nothing, and a finger that starts on a control and drags
+    // scrolls the view that holds it, clicking nothing either.
+    void controlTakesEveryFingersTap_data() {
+        QTest::addColumn<QByteArray>("control");
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("acts");
+        // Each control in the template calls root.hit(objectName) when it acts; NAME is its
+        // objectName.
+        const QList<std::pair<const char*, QByteArray>> controls{
+            {"primary button",
+             "EKycButtonAction { objectName: 'NAME'; width: 300; text: 'Tiếp tục';"
+             " onPressed: root.hit(objectName) }"},
+            {"secondary button",
+             "EKycButtonActionNoBg { objectName: 'NAME'; width: 300; text: 'Quay lại';"
+             " onPressed: root.hit(objectName) }"},
+            {"radio",
+             "EKycRadio { objectName: 'NAME'; width: 300; label: 'Chọn đuôi số';"
+             " onTap: root.hit(objectName) }"},
+            {"drop-down box",
+             "EKycDropDownButton { objectName: 'NAME'; width: 300;"
+             " items: [{id: 1, label: 'Nhận lương', value: 'L'}] }"},
+            {"picker box",
+             "EKycPickerBox { objectName: 'NAME'; width: 300; text: 'Hà Nội';"
+             " onTap: root.hit(objectName) }"},
+            {"checked button",
+             "EKycCheckedButton { objectName: 'NAME'; isLast: true;"
+             " model: ({index: 0, name: 'Có', tag: 'Y'}); onTap: root.hit(objectName) }"},
+            {"detail button", "EKycDetailButton { objectName: 'NAME'; onPressed: root.hit(objectName) }"},
+            {"step indicator's back arrow",
+             "EKycStepIndicator { objectName: 'NAME'; width: 300; currentStep: 1;"
+             " onBack: root.hit(objectName) }"},
+            {"tap area of a link",
+             "Text { objectName: 'NAME'; text: 'Gửi lại mã OTP'; width: 300; height: 40\n"
+             "  EKycTapArea { anchors.fill: parent; onClicked: root.hit(parent.objectName) } }"},
+        };
+        for (const auto& [name, control] : controls) {
+            QTest::addRow("%s, beside a finger resting on another", name)
+                << control << "beside a resting finger" << true;
+            QTest::addRow("%s, a finger slid off it", name) << control << "finger slid off" << false;
+            QTest::addRow("%s, the mouse slid off it", name) << control << "mouse slid off" << false;
+            QTest::addRow("%s, a finger dragging the view", name)
+                << control << "finger drags the view" << false;
+        }
+    }
+    void controlTakesEveryFingersTap() {
+        QFETCH(QByteArray, control);
+        QFETCH(QString, gesture);
+        QFETCH(bool, acts);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* root = scene.create(
+            "Flickable { id: root; objectName: 'flick'; width: 390; height: 844;"
+            " contentHeight: 3000\n"
+            "  property var hits: []\n"
+            "  function hit(name) { hits = hits.concat([name]) }\n"
+            "  Column { x: 16; y: 100; width: 300; spacing: 60\n" +
+            named(control, "first") + "\n" + named(control, "second") + "\n} }");
+        QVERIFY(root);
+        QQuickItem* target = findItem(root, "second");
+        QVERIFY(target);
+        // The back arrow is the step indicator's control; elsewhere the control is the item.
+        if (QQuickItem* arrow = findItem(target, "backButton"))
+            target = arrow;
+        const QPointF centre = target->mapToScene(target->boundingRect().center());
+        // What the control does: the drop-down box opens its list, the others call hit().
+        const auto acted = [&](QQuickItem* item) {
+            if (QObject* list = item->findChild<QObject*>("dropDownList"))
+                return list->property("opened").toBool() || list->property("visible").toBool();
+            return root->property("hits").toStringList().contains(item->objectName());
+        };
+        const auto slidTo = [&](int step) {
+            return QPointF(centre.x() + (386 - centre.x()) * step / 6, centre.y());
+        };
+        test::HeldFingers fingers(&scene.window());
+        if (gesture == "beside a resting finger") {
+            QQuickItem* held = findItem(root, "first");
+            if (QQuickItem* arrow = findItem(held, "backButton"))
+                held = arrow;
+            fingers.press(0, held->mapToScene(held->boundingRect().center()));
+            fingers.press(1, centre);
+            QTest::qWait(30);
+            fingers.release(1);
+            QTRY_COMPARE(acted(findItem(root, "second")), acts);
+            QVERIFY(!acted(findItem(root, "first")));
+            fingers.release(0);
+        } else if (gesture == "finger slid off") {
+            // Sideways to the window's right edge, beyond every control: the view stays.
+            fingers.press(0, centre);
+            for (int i = 1; i <= 6; ++i) {
+                QTest::qWait(8);
+                fingers.move(0, slidTo(i));
+            }
+            fingers.release(0);
+        } else if (gesture == "mouse slid off") {
+            QTest::mousePress(&scene.window(), Qt::LeftButton, {}, centre.toPoint());
+            for (int i = 1; i <= 6; ++i)
+                QTest::mouseMove(&scene.window(), slidTo(i).toPoint());
+            QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, slidTo(6).toPoint());
+        } else {
+            fingers.drag(0, centre, centre - QPointF(0, 300));
+            QTRY_VERIFY(!root->property("moving").toBool());
+            QVERIFY2(root->property("contentY").toReal() > 100,
+                     qPrintable(root->property("contentY").toString()));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(acted(findItem(root, "second")), acts);
+        VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A finger's tap on a field focuses it and puts the cursor where it landed, also while
+    // another finger rests on a field: the digits typed next go to the field tapped.
+    void fieldTakesAFingersTapBesideAFingerRestingOnAnother_data() {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("text field")
+            << QByteArray("EKycEditText { objectName: 'NAME'; width: 300; initialText: 'INITIAL';"
+                          " currentTextInputType: Theme.keyboardNumber }")
+            << "5678" << "125678";
+        QTest::newRow("phone field")
+            << QByteArray("EKycEditTextPhoneNumber { objectName: 'NAME'; width: 300;"
+                          " initialText: 'INITIAL' }")
+            << "0912" << "120912";
+        QTest::newRow("input line")
+            << QByteArray("EKycInputField { objectName: 'NAME'; width: 300; text: 'INITIAL' }")
+            << "34" << "1234";
+        QTest::newRow("OTP box")
+            << QByteArray("EKycOTPEditText { objectName: 'NAME'; text: 'INITIAL' }") << ""
+            << "1";
+    }
+    void fieldTakesAFingersTapBesideAFingerRestingOnAnother() {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, initial);
+        QFETCH(QString, typed);
+        test::TestModule module;
+        Scene scene;
+        QQuickItem* root = scene.create(
+            "Column { x: 16; y: 100; width: 300; spacing: 40\n" +
+            named(field, "first").replace("INITIAL", "") + "\n" +
+            named(field, "second").replace("INITIAL", initial.toUtf8()) + "\n}");
+        QVERIFY(root);
+        const auto input = [&](const char* name) {
+            QQuickItem* item = findItem(root, name);
+            QQuickItem* line = findItem(item, "input");
+            return line ? line : item;
+        };
+        QQuickItem* held = input("first");
+        QQuickItem* tapped = input("second");
+        test::HeldFingers fingers(&scene.window());
+        // The first field is tapped, then a finger rests on it.
+        scene.tap(held);
+        QVERIFY(held->hasActiveFocus());
+        fingers.press(0, held->mapToScene(held->boundingRect().center()));
+        // Just inside the text's start: the cursor goes before the first character.
+        fingers.press(1, tapped->mapToScene({tapped->property("leftPadding").toReal() + 1,
+                                             tapped->height() / 2}));
+        QTest::qWait(30);
+        fingers.release(1);
+        QTRY_VERIFY(tapped->hasActiveFocus());
+        scene.type("12");
+        QCOMPARE(tapped->property("text").toString(), typed);
+        QCOMPARE(held->property("text").toString(), QString());
+        fingers.release(0);
         VERIFY_NO_WARNINGS(scene);
     }
 

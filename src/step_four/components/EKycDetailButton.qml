@@ -21,7 +21,7 @@ Rectangle {
         font.family: Theme.fontMedium
         font.pixelSize: 14
     }
-    MouseArea {
+    EKycTapArea {
         anchors.fill: parent
         onClicked: root.pressed()
     }

@@ -17,7 +17,7 @@ Rectangle {
     Component.onCompleted: FeeDetailModalNotifier.initLstFeeDetailModel()
 
     // A tap outside the content leaves the table open and reaches nothing below.
-    MouseArea {
+    EKycTapArea {
         anchors.fill: parent
     }
 

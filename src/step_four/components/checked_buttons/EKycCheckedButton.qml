@@ -61,7 +61,7 @@ Item {
         radius: 4
     }
 
-    MouseArea {
+    EKycTapArea {
         id: tapArea
         objectName: "checkedTap"
         anchors.fill: parent

@@ -45,7 +45,7 @@ Rectangle {
         color: "#1f000000"
         visible: tapArea.pressed
     }
-    MouseArea {
+    EKycTapArea {
         id: tapArea
         objectName: "boxTap"
         anchors.fill: parent

@@ -32,7 +32,7 @@ EKycPage {
                     text: "Quay lại"
                 }
             }
-            MouseArea {
+            EKycTapArea {
                 objectName: "backRow"
                 anchors.fill: parent
                 onClicked: page.pageState.goBack()
