@@ -78,7 +78,8 @@ private slots:
 private:
     // Opens the face page on the test's stack and lets its set-up open the camera.
     EKycStepThreeLivenessState* openPage(const QList<CameraDescription>& cameras = {kBack, kFront});
-    // Advances one throttle window of the face check and waits for its liveness verdict.
+    // Advances one throttle window of the face check and waits for its liveness verdict; the
+    // camera films on meanwhile.
     bool nextLivenessVerdict();
     // Feeds frames until the record button is active.
     bool untilButtonActive();
@@ -151,7 +152,7 @@ bool TestFaceLivenessPage::nextLivenessVerdict() {
     };
     const qsizetype before = count();
     m_module->advance(300);
-    return QTest::qWaitFor([&] { return count() > before; }, 20000);
+    return m_module->waitWhileTimeRuns([&] { return count() > before; }, 20000);
 }
 
 bool TestFaceLivenessPage::untilButtonActive() {

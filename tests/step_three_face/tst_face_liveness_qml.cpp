@@ -32,8 +32,8 @@ class TestFaceLivenessQml : public QObject {
         return item ? item->property("text").toString() : QString();
     }
 
-    // Feeds frames until a valid verdict activates the record button, then films 7 seconds
-    // and lets the upload be judged.
+    // Feeds frames until a valid verdict activates the record button (the camera films on
+    // while the check judges), then films 7 seconds and lets the upload be judged.
     static void recordThroughTheButton(TestModule& module, QmlScene& scene) {
         const auto verdicts = [&module] {
             return module.lines().count(QStringLiteral("onFaceLivenessCallback"));
@@ -41,7 +41,7 @@ class TestFaceLivenessQml : public QObject {
         for (int i = 0; i < 10 && notifier().captureButtonState() != 1; ++i) {
             const qsizetype before = verdicts();
             module.advance(300);
-            QVERIFY(QTest::qWaitFor([&] { return verdicts() > before; }, 20000));
+            QVERIFY(module.waitWhileTimeRuns([&] { return verdicts() > before; }, 20000));
         }
         QCOMPARE(notifier().captureButtonState(), 1);
         scene.tap(scene.find(QStringLiteral("recordButton")));

@@ -6,6 +6,8 @@
 #include "platform/loading_overlay.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 
 namespace ekyc::test {
 
@@ -68,6 +70,22 @@ void TestModule::advance(qint64 milliseconds) {
     QCoreApplication::processEvents();
     m_timers.advance(milliseconds);
     QCoreApplication::processEvents();
+}
+
+bool TestModule::waitWhileTimeRuns(const std::function<bool()>& condition, int timeoutMs) {
+    // Virtual time moves on in steps of a few milliseconds of real time.
+    constexpr int kStepMs = 10;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 followed = 0;
+    while (!QTest::qWaitFor(condition, kStepMs)) {
+        const qint64 now = clock.elapsed();
+        if (now >= timeoutMs)
+            return false;
+        advance(now - followed);
+        followed = now;
+    }
+    return true;
 }
 
 QString describeRect(const QRectF& rect) {

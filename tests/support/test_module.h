@@ -10,6 +10,7 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 namespace ekyc::test {
@@ -44,6 +45,11 @@ public:
 
     // Advances virtual time and lets queued events and coroutines run.
     void advance(qint64 milliseconds);
+    // Waits up to `timeoutMs` of real time for the condition while virtual time follows real
+    // time, as a phone's clock does while its worker threads judge: a simulated camera films on
+    // meanwhile, so a frame that a check could not take yet (its worker still starting, or busy)
+    // is followed by others.
+    bool waitWhileTimeRuns(const std::function<bool()>& condition, int timeoutMs);
 
 private:
     VirtualTimers m_timers;

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtQuickTest/quicktest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <tuple>
 
@@ -270,8 +271,16 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
     }
     if (step.contains("see")) {
         const QString wanted = text(step.at("see"));
-        if (waitFor([&] { return polished() && seesText(wanted); }, timeoutMs))
-            return {Outcome::Done, {}};
+        bool visible = false;
+        const auto seen = [&] {
+            visible = polished() && seesText(wanted);
+            return visible || toastSeenSince(m_index - 1, wanted);
+        };
+        if (waitFor(seen, timeoutMs))
+            return {Outcome::Done, visible ? QString()
+                                           : QStringLiteral("a toast shown since step %1 began, "
+                                                            "closed again")
+                                                 .arg(m_index - 1, 2, 10, QLatin1Char('0'))};
         return {Outcome::Failed, QStringLiteral("no visible text holds \"%1\"").arg(wanted)};
     }
     if (step.contains("item")) {
@@ -682,10 +691,51 @@ void Walkthrough::pump(int milliseconds) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         const qint64 now = clock.elapsed();
         if (m_context.timers && now > followed) {
-            m_context.timers->advance(now - followed);
+            // The time a toast waits to be drawn is not part of its own.
+            if (!watchToasts())
+                m_context.timers->advance(now - followed);
             followed = now;
         }
     } while (clock.elapsed() < milliseconds);
+}
+
+bool Walkthrough::watchToasts() {
+    const ekyc::Navigator* navigator = ekyc::EKycModule::instance().navigator();
+    std::erase_if(m_toasts, [navigator](const WatchedToast& toast) {
+        return !toast.entry || !navigator || !navigator->contains(toast.entry);
+    });
+    if (!navigator)
+        return false;
+    for (ekyc::NavigatorEntry* entry : navigator->entries()) {
+        if (entry->kind() == ekyc::NavigatorEntry::Toast &&
+            std::none_of(m_toasts.begin(), m_toasts.end(),
+                         [entry](const WatchedToast& toast) { return toast.entry == entry; })) {
+            m_toasts.push_back({entry, {}, false});
+            m_toasts.back().found.start();
+        }
+    }
+    bool waiting = false;
+    for (WatchedToast& toast : m_toasts) {
+        if (toast.seen)
+            continue;
+        const QString message =
+            toast.entry->properties().value(QStringLiteral("message")).toString();
+        if (polished() && seesText(message)) {
+            toast.seen = true;
+            m_seenToasts.append({message, m_index});
+        } else if (navigator->indexOf(toast.entry) >= navigator->firstVisibleIndex() &&
+                   toast.found.elapsed() < kDefaultTimeoutMs) {
+            // A toast under a page opened above it is not drawn: it does not hold the clock.
+            waiting = true;
+        }
+    }
+    return waiting;
+}
+
+bool Walkthrough::toastSeenSince(int step, const QString& text) const {
+    return std::any_of(m_seenToasts.begin(), m_seenToasts.end(), [&](const SeenToast& toast) {
+        return toast.step >= step && toast.text.contains(text);
+    });
 }
 
 bool Walkthrough::waitForLoaded(int timeoutMs) {

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QRectF>
@@ -60,7 +61,9 @@ class OnboardingSimulator;
 //                                      ("replace": true first selects and deletes what it held)
 //   {"key": "Back"}                    presses a key (Back, Escape, Return, Backspace)
 //   {"systemBack": true}               the platform's back action: closes the top entry
-//   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this
+//   {"see": "Vui lòng xác nhận mã OTP"}              a visible text holds this, or a toast
+//                                      that the walkthrough saw drawn since the step before
+//                                      began held it (the step line then says so)
 //   {"item": "otpPage"} / {"gone": "otpPage"}        a visible item appears / disappears
 //   {"item": "purposeDropDown/dropDownValue", "text": "Nhận lương"}   ... and its text holds this
 //   {"item": "genderRow/checkedButton0", "property": "isChecked", "is": true}
@@ -96,6 +99,13 @@ class OnboardingSimulator;
 //                                      (late answers of the service land meanwhile)
 //   {"shot": "name"}                   saves a PNG of the screen now
 //   {"note": "text"}                   prints the text: a remark in the scenario's story
+//
+// A toast closes after a set time of the module's clock, and a busy machine may take longer
+// than that to draw it. So while a toast the walkthrough has not yet seen drawn is among the
+// entries the screen shows, the module's clock does not follow real time (for at most 15 s of
+// it): no toast closes before the walkthrough has seen it. The walkthrough notes the text of
+// each toast it sees drawn, as it waits, so a "see" step that comes once the toast has closed
+// again still finds it; a text that no toast or page ever showed still fails.
 class Walkthrough {
 public:
     struct Context {
@@ -146,8 +156,14 @@ private:
     Result pressKey(const QString& name);
     Result checkSuccessPayload(const QString& phone, int timeoutMs);
 
-    // Lets the event loop run for `milliseconds` of real time; the module's clock follows.
+    // Lets the event loop run for `milliseconds` of real time; the module's clock follows,
+    // except while a toast not yet seen drawn is shown.
     void pump(int milliseconds);
+    // Notes the toasts drawn now; true while a toast that is among the entries the screen shows
+    // has not yet been seen drawn, for at most the default time-out of a step.
+    bool watchToasts();
+    // A toast seen drawn since step `step` began held the text.
+    bool toastSeenSince(int step, const QString& text) const;
     bool waitFor(const std::function<bool()>& condition, int timeoutMs);
     // A person waits for a page's loads (the loading overlay) to end before touching the page:
     // how long they take is the service's and the machine's business, not the scenario's.
@@ -209,6 +225,20 @@ private:
     int m_frames = 0;
     // Every console line printed while the walkthrough runs.
     QStringList m_printed;
+    // The toasts on the module's stack, each with the real time since the walkthrough found it
+    // there and whether it has been seen drawn; the texts of those seen, by the step during
+    // which they were.
+    struct WatchedToast {
+        QPointer<ekyc::NavigatorEntry> entry;
+        QElapsedTimer found;
+        bool seen = false;
+    };
+    std::vector<WatchedToast> m_toasts;
+    struct SeenToast {
+        QString text;
+        int step;
+    };
+    QList<SeenToast> m_seenToasts;
     // The fingers resting on the screen, by the item each was laid on, and their touches.
     struct HeldFinger {
         int id;
