@@ -17,19 +17,21 @@ Rectangle {
     // is no longer live on the screen (anything opened over its page, a toast included, its
     // page drawn as a picture while it leaves, or the box hidden or disabled), so that it never
     // hides what came over the page nor is seen over the next page, and no pick on it goes to a
-    // page the customer cannot see.
-    readonly property bool live: visible && enabled && pageOnTop
+    // page the customer cannot see. It closes too when its page starts sending: the page's
+    // barrier does not cover the list, and a pick then would change what the call carries.
+    readonly property bool live: visible && enabled && pageOnTop && !pageSending
     onLiveChanged: if (!live) list.close()
 
-    // The stack entry of the page the box stands on (the page frame holds it); none outside a
-    // page.
-    readonly property var pageEntry: {
+    // The page frame the box stands on (it holds the page's stack entry); none outside a page.
+    readonly property var pageFrame: {
         for (let item = root.parent; item; item = item.parent) {
             if (item.entry !== undefined)
-                return item.entry
+                return item
         }
         return null
     }
+    readonly property var pageEntry: pageFrame ? pageFrame.entry : null
+    readonly property bool pageSending: !!pageFrame && pageFrame.sending === true
     readonly property bool pageOnTop: !pageEntry || EKycShell.navigator.top === pageEntry
 
     readonly property var shownItem: items && selectedIndex >= 0 && selectedIndex < items.length
@@ -75,6 +77,8 @@ Rectangle {
         objectName: "dropDown"
         anchors.fill: parent
         onClicked: {
+            if (!root.live)
+                return
             list.place()
             list.open()
         }
@@ -173,8 +177,11 @@ Rectangle {
                         wrapMode: Text.Wrap
                     }
                 }
-                // The shown value stays until the caller passes the new index.
+                // The shown value stays until the caller passes the new index. A finger that
+                // rested on the entry as the list closed picks nothing when it lifts.
                 onClicked: {
+                    if (!root.live)
+                        return
                     const id = entry.modelData === undefined || entry.modelData === null
                              ? null : entry.modelData.id
                     list.close()

@@ -9,10 +9,15 @@
 
 namespace ekyc {
 
-// The presses held on one window, by every finger and the mouse, as its events tell them. A
-// barrier that shows asks for a round over them; the round runs once the change that showed
-// it is over (its openings are then read as they stand), and at the latest before the
+// The presses held on one window, by every finger, the mouse and a stylus, as its events tell
+// them. A barrier that shows asks for a round over them; the round runs once the change that
+// showed it is over (its openings are then read as they stand), and at the latest before the
 // window's next press, move or lift is delivered.
+//
+// A stylus's own events reach only the pointer handlers, never an item such as a barrier; the
+// platform makes mouse events of those that nothing took. While a barrier of the window shows,
+// the stylus's events are left to those mouse events, which the barriers take as they take the
+// mouse's.
 class HeldPresses : public QObject {
     Q_OBJECT
 
@@ -20,6 +25,12 @@ public:
     static HeldPresses* of(QQuickWindow* window) {
         auto* presses = window->findChild<HeldPresses*>(QString(), Qt::FindDirectChildrenOnly);
         return presses ? presses : new HeldPresses(window);
+    }
+
+    void add(SendingBarrier* barrier) {
+        m_barriers.removeAll(nullptr);
+        if (!m_barriers.contains(barrier))
+            m_barriers.append(barrier);
     }
 
     void askRound(SendingBarrier* barrier) {
@@ -44,7 +55,21 @@ protected:
             round();
             follow(static_cast<QPointerEvent*>(event));
             break;
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+            round();
+            follow(static_cast<QPointerEvent*>(event));
+            if (barrierShows()) {
+                event->ignore();
+                return true;
+            }
+            break;
         case QEvent::WindowDeactivate:
+            // The window ends the grabs of its items and handlers, but a handler that only
+            // watches a press (a tap handler) goes on watching it: that press is still held.
+            m_held.removeIf([](const auto& held) { return !watchedByAHandler(held.value()); });
+            break;
         case QEvent::Hide:
             // The window's grabs end with it; no press of before is held any more.
             m_held.clear();
@@ -76,16 +101,19 @@ private:
             return;
         }
         if (event->isSinglePointEvent()) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            // Mice made of touches are the touches' business, followed as touches.
-            if (mouse->source() == Qt::MouseEventSynthesizedBySystem ||
-                mouse->source() == Qt::MouseEventSynthesizedByQt)
+            const auto* single = static_cast<QSinglePointEvent*>(event);
+            const bool pressed = event->type() == QEvent::MouseButtonPress ||
+                                 event->type() == QEvent::TabletPress;
+            // Mice made of touches or of a stylus are their business, followed as such.
+            if (const auto* mouse = dynamic_cast<const QMouseEvent*>(event);
+                mouse && (mouse->source() == Qt::MouseEventSynthesizedBySystem ||
+                          mouse->source() == Qt::MouseEventSynthesizedByQt))
                 return;
-            const QEventPoint& point = mouse->points().first();
+            const QEventPoint& point = single->points().first();
             const Key key{device, point.id()};
-            if (mouse->buttons() == Qt::NoButton)
+            if (single->buttons() == Qt::NoButton)
                 m_held.remove(key);
-            else if (mouse->type() == QEvent::MouseButtonPress || m_held.contains(key))
+            else if (pressed || m_held.contains(key))
                 m_held.insert(key, {device, point});
             return;
         }
@@ -118,7 +146,24 @@ private:
         }
     }
 
+    bool barrierShows() const {
+        for (const QPointer<SendingBarrier>& barrier : m_barriers) {
+            if (barrier && barrier->isVisible() && barrier->window() == parent())
+                return true;
+        }
+        return false;
+    }
+
+    // A handler still watches the press.
+    static bool watchedByAHandler(const Held& held) {
+        if (!held.device)
+            return false;
+        QPointerEvent probe(QEvent::None, held.device, Qt::NoModifier, {held.point});
+        return !probe.passiveGrabbers(probe.point(0)).isEmpty();
+    }
+
     QHash<Key, Held> m_held;
+    QList<QPointer<SendingBarrier>> m_barriers;
     QList<QPointer<SendingBarrier>> m_asking;
     bool m_roundDue = false;
 };
@@ -184,6 +229,7 @@ void SendingBarrier::itemChange(ItemChange change, const ItemChangeData& value) 
     // The window's presses are followed from the time a barrier is in it, shown or not.
     if (change == ItemSceneChange && value.window) {
         HeldPresses* presses = HeldPresses::of(value.window);
+        presses->add(this);
         if (isVisible())
             presses->askRound(this);
     } else if (change == ItemVisibleHasChanged && value.boolValue && window()) {

@@ -11,8 +11,8 @@ namespace ekyc {
 class HeldPresses;
 
 // Lies over a page while its call that moves the flow on runs, and takes every press that does
-// not land on one of its openings: the mouse's, and every finger's, the first or a later one
-// that taps while another rests on the screen. Controls that handle touch themselves (tap
+// not land on one of its openings: the mouse's, a stylus's, and every finger's, the first or a
+// later one that taps while another rests on the screen. Controls that handle touch themselves (tap
 // handlers, Controls buttons) never see such a finger. A press on an opening goes on past the
 // barrier, as though it were not there.
 //

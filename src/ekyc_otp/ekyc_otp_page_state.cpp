@@ -68,6 +68,9 @@ void EKycOtpPageState::tick() {
 
 int EKycOtpPageState::onBoxChanged(int box, const QString& text) {
     EKycOTPNotifier* otp = otpState();
+    // The code being confirmed is what the boxes held when it was sent.
+    if (otp->isLoading())
+        return box;
     if (text.isEmpty()) {
         otp->subStractOtp(box);
         return box > 0 ? box - 1 : box;
@@ -77,7 +80,8 @@ int EKycOtpPageState::onBoxChanged(int box, const QString& text) {
 }
 
 void EKycOtpPageState::onResend() {
-    if (!m_isExpired)
+    // No new code is asked for while the page's code is being confirmed.
+    if (!m_isExpired || otpState()->isLoading())
         return;
     // The countdown starts again before the resend is judged, even when it is then refused.
     startCountdown();

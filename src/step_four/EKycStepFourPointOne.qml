@@ -65,7 +65,11 @@ EKycPage {
                     width: parent.width
                     items: page.store ? page.store.genderItems : []
                     selectedIndex: page.store ? page.store.genderIndex : -1
-                    onChanged: m => page.store.tapGender(m)
+                    // The row shows what the state took (nothing while the submit runs).
+                    onChanged: m => {
+                        page.store.tapGender(m)
+                        shownIndex = page.store.genderIndex
+                    }
                 }
                 Column {
                     visible: page.store && page.store.errorGender
@@ -89,7 +93,10 @@ EKycPage {
                     width: parent.width
                     items: page.store ? page.store.usCitizenItems : []
                     selectedIndex: page.store ? page.store.usCitizenIndex : -1
-                    onChanged: m => page.store.tapUsCitizen(m)
+                    onChanged: m => {
+                        page.store.tapUsCitizen(m)
+                        shownIndex = page.store.usCitizenIndex
+                    }
                 }
                 Item { width: 1; height: 24 }
 

@@ -145,7 +145,11 @@ EKycPage {
                 buttonName: "openCard_"
                 items: page.store ? page.store.yesNoItems : []
                 selectedIndex: page.notifier.openPrimeCard
-                onChanged: m => page.store.onCardChoice(m.index)
+                // The row shows what the state took (nothing while the submit runs).
+                onChanged: m => {
+                    page.store.onCardChoice(m.index)
+                    shownIndex = page.notifier.openPrimeCard
+                }
             }
             Gap { size: 8 }
             ErrorLine { objectName: "cardError"; width: parent.width; text: page.notifier.errCardRegister }
@@ -199,7 +203,10 @@ EKycPage {
                     buttonName: "delivery_"
                     items: page.store ? page.store.deliveryItems : []
                     selectedIndex: page.notifier.receiveCardAt
-                    onChanged: m => page.store.onDeliveryChoice(m.index)
+                    onChanged: m => {
+                        page.store.onDeliveryChoice(m.index)
+                        shownIndex = page.notifier.receiveCardAt
+                    }
                 }
                 Gap {}
                 Loader {

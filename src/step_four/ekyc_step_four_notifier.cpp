@@ -23,6 +23,13 @@ const QStringList& EKycStepFourNotifier::usesCodes() {
 EKycStepFourNotifier::EKycStepFourNotifier(QObject* parent)
     : QObject(parent) {}
 
+bool EKycStepFourNotifier::submitRefuses() {
+    if (!isLoading())
+        return false;
+    notify();
+    return true;
+}
+
 void EKycStepFourNotifier::setErrorGender() {
     m_errorGender = false;
     notify();

@@ -106,6 +106,12 @@ public:
     bool currentFourPointOneWardError() const { return m_currentFourPointOneWardError; }
     bool currentFourPointOneAddressError() const { return m_currentFourPointOneAddressError; }
     bool isLoading() const { return m_submitting.isBusy(); }
+    // While a submit of step 4.1 or 4.2 runs, its page's input is refused, whatever brought it
+    // (two fingers lifted in one touch event, a list left open over the page): the submit
+    // carries what the page showed when it started and the next page opens with it, so nothing
+    // the page shows may change meanwhile. True when refusing; the listeners are told again
+    // what the state holds, so that a row or a list that showed the input follows.
+    bool submitRefuses();
     bool usePermantAddressAsCurrentAddress() const { return m_usePermantAddressAsCurrentAddress; }
     int selectedUsesIndex() const { return m_selectedUsesIndex; }
     bool isFourPointTwoLoaded() const { return m_isFourPointTwoLoaded; }
@@ -225,6 +231,7 @@ public:
     Q_INVOKABLE bool validateFourPointTwo();
     // Checks, posts step 4.2 and on "SUCCESS" opens the confirmation page.
     QCoro::Task<> submitFourPointTwo();
+    // The services page's "Tiếp tục": refused while its submit runs.
     Q_INVOKABLE void startSubmitFourPointTwo();
     // Asks for the final OTP and on "SUCCESS" opens the OTP page in its step-four mode.
     QCoro::Task<> registerOTPFinalStep();
@@ -240,6 +247,8 @@ public:
     Q_INVOKABLE void setFourPointTwoValue(const QString& field, const QVariant& value);
     // The same for a choice that the page shows at once (a card product, a question).
     Q_INVOKABLE void chooseFourPointTwoValue(const QString& field, const QVariant& value);
+    // The virtual-card row: the request's answer and the row's choice.
+    Q_INVOKABLE void chooseOpenVirtualCard(int index);
     Q_INVOKABLE bool isChosenFourPointTwo(const QString& field) const {
         return m_chosen42.contains(field);
     }

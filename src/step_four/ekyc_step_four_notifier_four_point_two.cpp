@@ -101,6 +101,8 @@ QVariant EKycStepFourNotifier::fourPointTwoValue(const QString& field) const {
 }
 
 void EKycStepFourNotifier::setFourPointTwoValue(const QString& field, const QVariant& value) {
+    if (submitRefuses())
+        return;
     if (QString* text = textField(m_fourPointTwoRequestModel, field)) {
         *text = value.toString();
     } else if (std::optional<bool>* choice = choiceField(m_fourPointTwoRequestModel, field)) {
@@ -118,6 +120,14 @@ void EKycStepFourNotifier::setFourPointTwoValue(const QString& field, const QVar
 void EKycStepFourNotifier::chooseFourPointTwoValue(const QString& field, const QVariant& value) {
     setFourPointTwoValue(field, value);
     notify();
+}
+
+void EKycStepFourNotifier::chooseOpenVirtualCard(int index) {
+    if (submitRefuses())
+        return;
+    setFourPointTwoValue(QStringLiteral("isRegisterCardVirtual"), index == 0);
+    setOpenVirtualCard(index);
+    setErrorVirtualCard();
 }
 
 void EKycStepFourNotifier::openFourPointTwo() {
@@ -458,6 +468,8 @@ bool EKycStepFourNotifier::validateFourPointTwo() {
 }
 
 void EKycStepFourNotifier::startSubmitFourPointTwo() {
+    if (submitRefuses())
+        return;
     submitFourPointTwo();
 }
 

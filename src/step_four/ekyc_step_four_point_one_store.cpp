@@ -226,19 +226,23 @@ void EKycStepFourPointOneStore::draw() {
 }
 
 void EKycStepFourPointOneStore::tapGender(const EKycCheckedButtonModel& model) {
+    if (m_notifier->submitRefuses())
+        return;
     m_notifier->chooseFourPointOne({"gender"});
     m_notifier->fourPointOneRequestModel().gender = model.tag;
     m_notifier->setErrorGender();
 }
 
 void EKycStepFourPointOneStore::tapUsCitizen(const EKycCheckedButtonModel& model) {
+    if (m_notifier->submitRefuses())
+        return;
     // The row shows the tap by itself; nothing else depends on it.
     m_notifier->chooseFourPointOne({"isUSCitizen"});
     m_notifier->fourPointOneRequestModel().isUSCitizen = model.tag != QLatin1String("false");
 }
 
 void EKycStepFourPointOneStore::choosePurpose(const QVariant& id) {
-    if (!id.isValid() || id.isNull())
+    if (m_notifier->submitRefuses() || !id.isValid() || id.isNull())
         return;
     bool ok = false;
     const int index = id.toInt(&ok);
@@ -251,25 +255,35 @@ void EKycStepFourPointOneStore::choosePurpose(const QVariant& id) {
 }
 
 void EKycStepFourPointOneStore::tapUsePermanentAddress() {
+    if (m_notifier->submitRefuses())
+        return;
     m_notifier->checkUsePermantAddressAsCurrentAddress();
 }
 
 void EKycStepFourPointOneStore::pickPermanentProvince(const EKycSearchableListModel& item) {
+    if (m_notifier->submitRefuses())
+        return;
     choosePermanentAddress();
     writePick(*m_notifier, kPermanentAddress, 0, item);
 }
 
 void EKycStepFourPointOneStore::pickPermanentDistrict(const EKycSearchableListModel& item) {
+    if (m_notifier->submitRefuses())
+        return;
     choosePermanentAddress();
     writePick(*m_notifier, kPermanentAddress, 1, item);
 }
 
 void EKycStepFourPointOneStore::pickPermanentWard(const EKycSearchableListModel& item) {
+    if (m_notifier->submitRefuses())
+        return;
     choosePermanentAddress();
     writePick(*m_notifier, kPermanentAddress, 2, item);
 }
 
 void EKycStepFourPointOneStore::editPermanentAddress(const QString& text) {
+    if (m_notifier->submitRefuses())
+        return;
     m_notifier->chooseFourPointOne({"residentialAddress"});
     m_notifier->leadInfoResponseModel41().data.residentialAddress = text;
 }
@@ -280,18 +294,24 @@ void EKycStepFourPointOneStore::leavePermanentAddress() {
 }
 
 void EKycStepFourPointOneStore::pickCurrentProvince(const EKycSearchableListModel& item) {
+    if (m_notifier->submitRefuses())
+        return;
     chooseCurrentAddress();
     writePick(*m_notifier, kCurrentAddress, 0, item);
     m_notifier->setCurrentFourPointOneCityError();
 }
 
 void EKycStepFourPointOneStore::pickCurrentDistrict(const EKycSearchableListModel& item) {
+    if (m_notifier->submitRefuses())
+        return;
     chooseCurrentAddress();
     writePick(*m_notifier, kCurrentAddress, 1, item);
     m_notifier->setCurrentFourPointOneDistrictError();
 }
 
 void EKycStepFourPointOneStore::pickCurrentWard(const EKycSearchableListModel& item) {
+    if (m_notifier->submitRefuses())
+        return;
     chooseCurrentAddress();
     writePick(*m_notifier, kCurrentAddress, 2, item);
     m_notifier->setCurrentFourPointOneWardError();
@@ -309,6 +329,8 @@ void EKycStepFourPointOneStore::choosePermanentAddress() {
 }
 
 void EKycStepFourPointOneStore::editCurrentAddress(const QString& text) {
+    if (m_notifier->submitRefuses())
+        return;
     m_notifier->chooseFourPointOne({"currentAddress"});
     m_notifier->fourPointOneRequestModel().currentAddress = text;
 }

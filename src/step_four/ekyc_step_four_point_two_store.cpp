@@ -188,6 +188,8 @@ void EKycStepFourPointTwoStore::toggleDetail() {
 }
 
 void EKycStepFourPointTwoStore::onReferralChanged(const QString& text) {
+    if (state()->submitRefuses())
+        return;
     state()->setDaoNumber(text);
 }
 
@@ -205,6 +207,8 @@ void EKycStepFourPointTwoStore::onReferralFocusLost() {
 }
 
 void EKycStepFourPointTwoStore::onCardChoice(int index) {
+    if (state()->submitRefuses())
+        return;
     EKycStepFourNotifier* s = state();
     const bool yes = index == 0;
     s->setFourPointTwoValue(QStringLiteral("isRegisterCard"), yes);
@@ -220,32 +224,44 @@ void EKycStepFourPointTwoStore::onCardChoice(int index) {
 }
 
 void EKycStepFourPointTwoStore::onDeliveryChoice(int index) {
+    if (state()->submitRefuses())
+        return;
     EKycStepFourNotifier* s = state();
     s->setFourPointTwoValue(QStringLiteral("isReceiveAtHome"), index == 0);
     s->setReceiveCardAt(index);
 }
 
 void EKycStepFourPointTwoStore::onCardTapped(const QString& cardType) {
+    if (state()->submitRefuses())
+        return;
     // The page redraws the tiles from the request.
     state()->chooseFourPointTwoValue(QStringLiteral("cardRegister"), cardType);
 }
 
 void EKycStepFourPointTwoStore::pickHomeProvince(const EKycSearchableListModel& item) {
+    if (state()->submitRefuses())
+        return;
     writeHomeLevel(*state(), 0, item);
     state()->setIsReceiveAtCurrentAddressProvinceError();
 }
 
 void EKycStepFourPointTwoStore::pickHomeDistrict(const EKycSearchableListModel& item) {
+    if (state()->submitRefuses())
+        return;
     writeHomeLevel(*state(), 1, item);
     state()->setIsReceiveAtCurrentAddressDistrictError();
 }
 
 void EKycStepFourPointTwoStore::pickHomeWard(const EKycSearchableListModel& item) {
+    if (state()->submitRefuses())
+        return;
     writeHomeLevel(*state(), 2, item);
     state()->setIsReceiveAtCurrentAddressWardError();
 }
 
 void EKycStepFourPointTwoStore::editHomeAddress(const QString& text) {
+    if (state()->submitRefuses())
+        return;
     state()->setFourPointTwoValue(QStringLiteral("receiveAtHomeDetail"), text);
 }
 
@@ -256,15 +272,21 @@ void EKycStepFourPointTwoStore::leaveHomeAddress() {
 }
 
 void EKycStepFourPointTwoStore::pickBranchProvince(const EKycSearchableListModel& item) {
+    if (state()->submitRefuses())
+        return;
     writeBranch(*state(), {item.name, item.code, {}, {}, {}, {}, {}});
 }
 
 void EKycStepFourPointTwoStore::pickBranchDistrict(const EKycSearchableListModel& item) {
+    if (state()->submitRefuses())
+        return;
     writeBranch(*state(), {item.name, item.code, {}, {}, {}});
 }
 
 void EKycStepFourPointTwoStore::pickBranch(const EKycSearchableListModel& item,
                                            const QString& address, const QString& name) {
+    if (state()->submitRefuses())
+        return;
     writeBranch(*state(), {item.code, address, name});
     state()->setErrorReceiveCardBrannchCode();
 }

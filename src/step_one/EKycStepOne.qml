@@ -63,7 +63,7 @@ EKycPage {
                 key: page.generation
                 initialText: EKycStepOneNotifier.phoneNumber
                 errorText: EKycStepOneNotifier.phoneNumberError
-                onCallback: text => EKycStepOneNotifier.setPhoneNumber(text)
+                onCallback: text => EKycStepOneNotifier.onPhoneNumberChanged(text)
                 onEditTextLostFocus: {
                     if (!page.rebuilding)
                         EKycStepOneNotifier.validatePhoneNumber()
@@ -82,7 +82,7 @@ EKycPage {
                 errorText: EKycStepOneNotifier.idNumberError
                 maxLength: 12
                 currentTextInputType: Theme.keyboardNumber
-                onCallback: text => EKycStepOneNotifier.setIdNumber(text)
+                onCallback: text => EKycStepOneNotifier.onIdNumberChanged(text)
             }
             Item { width: 1; height: 16 }
             EKycButtonAction {

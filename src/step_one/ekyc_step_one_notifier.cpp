@@ -63,6 +63,16 @@ void EKycStepOneNotifier::setIdNumber(const QString& value) {
     }
 }
 
+void EKycStepOneNotifier::onPhoneNumberChanged(const QString& value) {
+    if (!isLoading())
+        setPhoneNumber(value);
+}
+
+void EKycStepOneNotifier::onIdNumberChanged(const QString& value) {
+    if (!isLoading())
+        setIdNumber(value);
+}
+
 void EKycStepOneNotifier::validatePhoneNumber() {
     if (!isValidPhoneNumber(m_phoneNumber)) {
         m_phoneNumberError = kPhoneError;
@@ -71,6 +81,8 @@ void EKycStepOneNotifier::validatePhoneNumber() {
 }
 
 void EKycStepOneNotifier::onSubmit() {
+    if (isLoading())
+        return;
     if (!isValidPhoneNumber(m_phoneNumber)) {
         m_phoneNumberError = kPhoneError;
         notify();

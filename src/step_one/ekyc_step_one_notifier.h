@@ -52,10 +52,15 @@ public:
     // Where the pending OTP was sent, as the OTP page shows it.
     QString phoneT24() const { return m_stepOneResponseModel.data.phoneT24; }
 
-    Q_INVOKABLE void setPhoneNumber(const QString& value);
-    Q_INVOKABLE void setIdNumber(const QString& value);
+    void setPhoneNumber(const QString& value);
+    void setIdNumber(const QString& value);
     Q_INVOKABLE void validatePhoneNumber();
-    // The main button of step one: checks the input and starts the submit without waiting.
+    // The page's fields and its main button, which checks the input and starts the submit
+    // without waiting. While the submit runs they are refused, whatever brought them: the
+    // submit sends the numbers once the host's settings are in, and the next page opens for
+    // them.
+    Q_INVOKABLE void onPhoneNumberChanged(const QString& value);
+    Q_INVOKABLE void onIdNumberChanged(const QString& value);
     Q_INVOKABLE void onSubmit();
     QCoro::Task<> callStepOne(bool changePhoneNumber);
 

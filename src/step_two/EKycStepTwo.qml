@@ -85,10 +85,7 @@ EKycPage {
                 width: page.rowWidth
                 selected: !page.tailMode
                 label: "Tôi muốn chọn số điện thoại làm số tài khoản"
-                onTap: {
-                    page.notifier.setSpecialNumberType("SPECIAL_NUMBER_TYPE_PHONE_NUMBER")
-                    page.notifier.clearSearchWhenSelectPhoneNumber()
-                }
+                onTap: page.notifier.choosePhoneNumberMode()
             }
             Item { width: 1; height: 16 }
 
@@ -107,7 +104,7 @@ EKycPage {
                 width: page.rowWidth
                 selected: page.tailMode
                 label: "Chọn đuôi số tài khoản mong muốn"
-                onTap: page.notifier.setSpecialNumberType("SPECIAL_NUMBER_TYPE_TAIL_NUMBER")
+                onTap: page.notifier.chooseTailNumberMode()
             }
             Item { width: 1; height: 16 }
 
@@ -126,7 +123,7 @@ EKycPage {
                     onTextEdited: page.notifier.onTailNumberChanged(text)
                     onActiveFocusChanged: {
                         if (activeFocus)
-                            page.notifier.setSpecialNumberType("SPECIAL_NUMBER_TYPE_TAIL_NUMBER")
+                            page.notifier.chooseTailNumberMode()
                     }
                     // The field shows the state's ending, also after the state clears it.
                     Connections {
@@ -165,10 +162,7 @@ EKycPage {
                     width: page.rowWidth
                     items: page.tailNumberTypes
                     selectedIndex: page.notifier.selectedTailNumberType
-                    onChanged: id => {
-                        if (id !== null && id !== undefined)
-                            page.notifier.setSelectedTailNumberType(id)
-                    }
+                    onChanged: id => page.notifier.chooseTailNumberType(id)
                 }
                 Item { width: 1; height: 16 }
             }
@@ -192,7 +186,7 @@ EKycPage {
                 width: page.rowWidth
                 buttons: page.notifier.selectButtons
                 selectedId: page.notifier.selectedEKycStepTwoSelectButtonIndex
-                onTabTapped: tab => page.notifier.setSelectedEKycStepTwoSelectButtonIndex(tab.id)
+                onTabTapped: tab => page.notifier.chooseSelectButton(tab.id)
             }
             Item { width: 1; height: 19 }
 

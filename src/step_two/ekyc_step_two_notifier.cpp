@@ -158,8 +158,42 @@ int EKycStepTwoNotifier::tailNumberTypeForLength(qsizetype length) {
 }
 
 void EKycStepTwoNotifier::onTailNumberChanged(const QString& text) {
+    if (choosingRefuses())
+        return;
     setTailNumber(text);
     setSelectedTailNumberType(tailNumberTypeForLength(text.size()));
+}
+
+void EKycStepTwoNotifier::choosePhoneNumberMode() {
+    if (choosingRefuses())
+        return;
+    setSpecialNumberType(QString::fromLatin1(kPhoneNumberType));
+    clearSearchWhenSelectPhoneNumber();
+}
+
+void EKycStepTwoNotifier::chooseTailNumberMode() {
+    if (choosingRefuses())
+        return;
+    setSpecialNumberType(QString::fromLatin1(kTailNumberType));
+}
+
+void EKycStepTwoNotifier::chooseTailNumberType(const QVariant& id) {
+    if (choosingRefuses() || !id.isValid() || id.isNull())
+        return;
+    setSelectedTailNumberType(id.toInt());
+}
+
+void EKycStepTwoNotifier::chooseSelectButton(int id) {
+    if (choosingRefuses())
+        return;
+    setSelectedEKycStepTwoSelectButtonIndex(id);
+}
+
+bool EKycStepTwoNotifier::choosingRefuses() {
+    if (!isChoosing())
+        return false;
+    emit changed();
+    return true;
 }
 
 QCoro::Task<> EKycStepTwoNotifier::searchSpecialAccount() {
@@ -345,19 +379,19 @@ void EKycStepTwoNotifier::navigateStep(const SendingPage& sender) {
 }
 
 void EKycStepTwoNotifier::search() {
-    if (isLoading())
+    if (choosingRefuses() || isLoading())
         return;
     searchSpecialAccount();
 }
 
 void EKycStepTwoNotifier::select(int position) {
-    if (!m_selectingAccountNumber.isEmpty() || position < 0 || position >= m_accountList.size())
+    if (choosingRefuses() || position < 0 || position >= m_accountList.size())
         return;
     selectSpecialAccount(m_accountList[position]);
 }
 
 void EKycStepTwoNotifier::decline() {
-    if (isLoadingUnselectedAccount())
+    if (choosingRefuses())
         return;
     uselectedSpecialAccount();
 }

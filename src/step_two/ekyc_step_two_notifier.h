@@ -70,27 +70,33 @@ public:
     }
 
     Q_INVOKABLE void setLastStep(const QString& lastStep);
-    Q_INVOKABLE void setSpecialNumberType(const QString& type);
+    void setSpecialNumberType(const QString& type);
     // Stores the typed ending without notifying: the field already shows it.
-    Q_INVOKABLE void setTailNumber(const QString& tailNumber);
+    void setTailNumber(const QString& tailNumber);
     void setIsLoading(bool isLoading);
     void setIsLoadingUnselectedAccount(bool isLoading);
-    Q_INVOKABLE void setSelectedEKycStepTwoSelectButtonIndex(int index);
+    void setSelectedEKycStepTwoSelectButtonIndex(int index);
     void setSelectingAccountNumber(const QString& accountNumber);
     // `index` is a position in tailNumberTypes (0 to 3).
-    Q_INVOKABLE void setSelectedTailNumberType(int index);
+    void setSelectedTailNumberType(int index);
 
     // Builds the four length ranges of the drop-down; does not notify.
     Q_INVOKABLE void initTailNumberTypeDropDownButtonList();
     // The length group of the chosen tab; 0 when there is no such tab or it is not a number.
     int getCurrentSelectedAccountLength() const;
-    Q_INVOKABLE void clearSearchWhenSelectPhoneNumber();
+    void clearSearchWhenSelectPhoneNumber();
     // Back to the initial state, except lastStep and the ranges; does not notify.
     void clearData();
 
     // The page's handler of every change of the ending field: stores the text and lets the
     // drop-down follow its length.
     Q_INVOKABLE void onTailNumberChanged(const QString& text);
+    // The page's other inputs: the two radio rows (the ending field's focus selects the
+    // second), the range drop-down (`id` may be null) and a length tab.
+    Q_INVOKABLE void choosePhoneNumberMode();
+    Q_INVOKABLE void chooseTailNumberMode();
+    Q_INVOKABLE void chooseTailNumberType(const QVariant& id);
+    Q_INVOKABLE void chooseSelectButton(int id);
     // The range a typed ending of this many characters falls in.
     static int tailNumberTypeForLength(qsizetype length);
 
@@ -108,6 +114,13 @@ public:
     static std::optional<FlowPage> pageAfterChoice(const QString& lastStep);
 
     // The same actions for the view, which does not wait for them.
+    //
+    // While a call that moves the step on runs, the page's actions (these three and the inputs
+    // above) are refused, whatever brought them: the call carries what the page showed when it
+    // started and the next step opens with it, so nothing the page shows may change meanwhile
+    // and no second such call may start. The page's barrier keeps presses away; two fingers
+    // lifted in one touch event, a list left open over the page or a stylus may still bring an
+    // input here.
     Q_INVOKABLE void search();
     Q_INVOKABLE void select(int position);
     Q_INVOKABLE void decline();
@@ -133,6 +146,10 @@ private:
     // singleton that can be built without arguments would get an instance of its own.
     friend class AppScope;
     EKycStepTwoNotifier() = default;
+
+    // Whether a call that moves the step on runs, refusing the view's input: the page is told
+    // again what the state holds, so that a field or a list that showed the input follows.
+    bool choosingRefuses();
 
     // The choice `call` has ended: its row's spinner goes unless a newer choice holds it.
     void endSelecting(quint64 call);

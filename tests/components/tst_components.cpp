@@ -606,19 +606,29 @@ private slots:
         QTest::addColumn<QString>("how");
         QTest::addColumn<bool>("before");
         QTest::addColumn<bool>("acts");
-        const QStringList ways{"mouse", "finger", "finger, thumb on the scroll view",
+        const QStringList ways{"mouse", "stylus", "finger", "finger, thumb on the scroll view",
                                "finger, thumb on the bar"};
         for (const bool before : {false, true}) {
             const char* when = before ? ", pressed before" : "";
             for (const QString& how : ways) {
-                for (const char* target : {"tile", "button", "action", "barTile"})
+                for (const char* target : {"tile", "button", "action", "barTile"}) {
+                    // A mouse area held by the mouse made of a stylus is not told by the window
+                    // that it lost the press: it takes nothing, but stays pressed. Mouse areas
+                    // give way to pointer handlers.
+                    if (before && how == "stylus" && qstrcmp(target, "action") == 0)
+                        continue;
                     QTest::addRow("%s, %s%s", target, qPrintable(how), when)
                         << target << how << before << false;
+                }
                 for (const char* target : {"back", "link"})
                     QTest::addRow("%s, %s%s", target, qPrintable(how), when)
                         << target << how << before << true;
             }
         }
+        // A tap handler goes on watching a press across the window's deactivation.
+        for (const char* target : {"tile", "barTile"})
+            QTest::addRow("%s, finger held across a deactivation", target)
+                << target << "finger across a deactivation" << true << false;
     }
     void sendingPageTakesNoPress() {
         QFETCH(QString, target);
@@ -642,16 +652,20 @@ private slots:
         test::HeldFingers fingers(&scene.window());
         if (thumb)
             fingers.press(1, *thumb);
-        // A tap of the mouse or of a finger, beside the resting thumb.
+        // A tap of the mouse, a stylus or a finger, beside the resting thumb.
         const auto press = [&](int finger) {
             if (how == "mouse")
                 QTest::mousePress(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+            else if (how == "stylus")
+                stylus(&scene.window(), QEvent::TabletPress, point);
             else
                 fingers.press(finger, point);
         };
         const auto lift = [&](int finger) {
             if (how == "mouse")
                 QTest::mouseRelease(&scene.window(), Qt::LeftButton, {}, point.toPoint());
+            else if (how == "stylus")
+                stylus(&scene.window(), QEvent::TabletRelease, point);
             else
                 fingers.release(finger);
             QTest::qWait(50);
@@ -660,6 +674,13 @@ private slots:
         if (before) {
             press(0);
             QVERIFY(holder->property("pressed").toBool());
+            if (how.endsWith("deactivation")) {
+                QEvent deactivate(QEvent::WindowDeactivate);
+                QCoreApplication::sendEvent(&scene.window(), &deactivate);
+                QEvent activate(QEvent::WindowActivate);
+                QCoreApplication::sendEvent(&scene.window(), &activate);
+                QVERIFY(holder->property("pressed").toBool());
+            }
             page->setProperty("sending", true);
             QCoreApplication::processEvents();
             QCOMPARE(holder->property("pressed").toBool(), acts);
@@ -745,6 +766,30 @@ private slots:
                  qPrintable(flick->property("contentY").toString()));
         QCOMPARE(page->property("hits").toStringList(), QStringList{});
         VERIFY_NO_WARNINGS(scene);
+    }
+
+    // A stylus's press, move or lift on the window as the platform delivers it: the tablet
+    // event, and when nothing took it, the mouse event the platform makes of it.
+    static void stylus(QWindow* window, QEvent::Type type, QPointF at) {
+        static QPointingDevice* const pen = new QPointingDevice(
+            QStringLiteral("stylus"), 4242, QInputDevice::DeviceType::Stylus,
+            QPointingDevice::PointerType::Pen,
+            QInputDevice::Capability::Position | QInputDevice::Capability::Pressure, 1, 3);
+        const Qt::MouseButtons buttons =
+            type == QEvent::TabletRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        const QPointF global = window->mapToGlobal(at);
+        QTabletEvent tablet(type, pen, at, global, buttons ? 0.5 : 0.0, 0, 0, 0, 0, 0,
+                            Qt::NoModifier, Qt::LeftButton, buttons);
+        tablet.setAccepted(false);
+        QCoreApplication::sendEvent(window, &tablet);
+        if (tablet.isAccepted())
+            return;
+        const QEvent::Type mouseType = type == QEvent::TabletPress     ? QEvent::MouseButtonPress
+                                       : type == QEvent::TabletRelease ? QEvent::MouseButtonRelease
+                                                                       : QEvent::MouseMove;
+        QMouseEvent mouse(mouseType, at, at, global, Qt::LeftButton, buttons, Qt::NoModifier,
+                          Qt::MouseEventSynthesizedByQt, pen);
+        QCoreApplication::sendEvent(window, &mouse);
     }
 
     // What holds a press on the item: its tap handler or mouse area, or the item itself.
@@ -1381,9 +1426,12 @@ private slots:
 
     // Whatever opens over the box's page closes its list, a toast too: the list is drawn above
     // every entry of the stack and would hide a toast's message, or take a pick while the toast
-    // holds the page. Once the page is on top again, the box opens its list as before.
+    // holds the page. Once the page is on top again, the box opens its list as before. So does
+    // its page starting to send (kind -1): the list lies outside the page, which the page's
+    // barrier does not cover, and a finger resting on an entry picks nothing when it lifts.
     void dropDownListClosesWhenAnythingOpensOverItsPage_data() {
         QTest::addColumn<int>("kind");
+        QTest::newRow("page sending") << -1;
         QTest::newRow("toast") << int(NavigatorEntry::Toast);
         QTest::newRow("dialog") << int(NavigatorEntry::Dialog);
         QTest::newRow("bottom sheet") << int(NavigatorEntry::BottomSheet);
@@ -1406,11 +1454,25 @@ private slots:
         scene.tap(findItem(list, "dropDown"));
         QTRY_VERIFY(popup->property("opened").toBool());
 
-        NavigatorEntry* over = navigator.push(NavigatorEntry::Kind(kind), "qrc:/tests/Over.qml");
+        test::HeldFingers fingers(&scene.window());
+        NavigatorEntry* over = nullptr;
+        if (kind < 0) {
+            QQuickItem* entry = nullptr;
+            QTRY_VERIFY((entry = findItem(scene.window().contentItem(), "dropDownEntry1")));
+            fingers.press(0, entry->mapToScene(entry->boundingRect().center()));
+            page->setProperty("sending", true);
+        } else {
+            over = navigator.push(NavigatorEntry::Kind(kind), "qrc:/tests/Over.qml");
+        }
         QTRY_VERIFY(!popup->property("visible").toBool());
+        if (kind < 0)
+            fingers.release(0);
         QVERIFY(page->property("picked").toList().isEmpty());
 
-        navigator.remove(over);
+        if (over)
+            navigator.remove(over);
+        else
+            page->setProperty("sending", false);
         QCoreApplication::processEvents();
         QVERIFY(!popup->property("visible").toBool());
         scene.tap(findItem(list, "dropDown"));

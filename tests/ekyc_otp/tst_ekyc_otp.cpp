@@ -477,6 +477,31 @@ private slots:
     // confirmed: the spinner goes with the page, and an OTP page opened afresh confirms its own
     // code at once. The late answer of the first code opens nothing, whatever it holds, and
     // leaves the new page's spinner to the new page's confirmation.
+    // While the code is being confirmed, the boxes and the resend link are refused, whatever
+    // brought them: the code sent is the one shown, and no new code is asked for meanwhile.
+    void inputRefusedWhileConfirming() {
+        test::TestModule module;
+        NavigatorEntry* page = registerLead(module);
+        QVERIFY(page);
+        module.advance(181000);
+        QVERIFY(stateOf(page)->isExpired());
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kConfirm, held);
+        typeCode(page, kRightCode);
+        stateOf(page)->onConfirm();
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QCOMPARE(stateOf(page)->onBoxChanged(5, ""), 5);
+        stateOf(page)->onBoxChanged(0, "9");
+        stateOf(page)->onResend();
+        QCOMPARE(otpState()->otp(), kRightCode);
+        QCOMPARE(otpState()->resendOtpCount(), 0);
+        QVERIFY(stateOf(page)->isExpired());
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(!otpState()->isLoading());
+        QCOMPARE(requestsTo(m_service.sim(), kConfirm).size(), 1);
+    }
+
     void confirmationAnsweredAfterThePageWasLeft_data() {
         QTest::addColumn<QString>("mode");
         QTest::newRow("step one") << QString(EKycOTPNotifier::kStepOneMode);

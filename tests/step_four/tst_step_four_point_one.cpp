@@ -141,6 +141,62 @@ private slots:
         QCOMPARE(submits().last().value("uses").toString(), sent);
     }
 
+    // While the submit runs the page's state refuses every input, whatever brought it (two
+    // fingers lifted in one touch event, a list left open over the page): what the page shows
+    // stays what was sent, and step 4.2 opens with it.
+    void inputRefusedWhileSubmitting_data() {
+        QTest::addColumn<QString>("input");
+        for (const char* input : {"gender", "US citizen", "purpose", "address switch",
+                                  "permanent province", "permanent detail", "current ward",
+                                  "current detail", "submit"})
+            QTest::newRow(input) << input;
+    }
+    void inputRefusedWhileSubmitting() {
+        QFETCH(QString, input);
+        test::TestModule module;
+        EKycStepFourPointOneStore* store = openPage(module);
+        store->tapGender({0, QStringLiteral("Nam   "), QStringLiteral("0")});
+        ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script(kSubmitPath, held);
+        store->submit();
+        settle([&] { return m_service.sim().heldCount() == 1; });
+        QVERIFY(store->isLoading());
+        const auto shown = [&] {
+            const FourPointOneRequestModel& request = notifier().fourPointOneRequestModel();
+            return QStringList{
+                QString::number(store->genderIndex()), QString::number(store->usCitizenIndex()),
+                QString::number(store->selectedUsesIndex()), request.uses,
+                QString::number(store->usePermanentAddress()), store->permanentProvinceCode(),
+                store->permanentAddress(), request.currentWardCode, request.currentAddress};
+        };
+        const QStringList before = shown();
+        const auto pick = item(QStringLiteral("79"), QStringLiteral("Hồ Chí Minh"));
+        if (input == "gender")
+            store->tapGender({1, QStringLiteral("Nữ"), QStringLiteral("1")});
+        else if (input == "US citizen")
+            store->tapUsCitizen({1, QStringLiteral("Có"), QStringLiteral("true")});
+        else if (input == "purpose")
+            store->choosePurpose(4);
+        else if (input == "address switch")
+            store->tapUsePermanentAddress();
+        else if (input == "permanent province")
+            store->pickPermanentProvince(pick);
+        else if (input == "permanent detail")
+            store->editPermanentAddress(QStringLiteral("99 Lê Lợi"));
+        else if (input == "current ward")
+            store->pickCurrentWard(pick);
+        else if (input == "current detail")
+            store->editCurrentAddress(QStringLiteral("99 Lê Lợi"));
+        else
+            store->submit();
+        QCOMPARE(shown(), before);
+        m_service.sim().releaseHeld();
+        settle([&] { return !notifier().isLoading(); });
+        QCOMPARE(submits().size(), 1);
+        QCOMPARE(shown(), before);
+    }
+
     void choosingAPurposeStoresItsCode() {
         test::TestModule module;
         EKycStepFourPointOneStore* store = openPage(module);

@@ -628,6 +628,67 @@ private slots:
         QCOMPARE(module.navigator().top()->kind(), NavigatorEntry::FullScreenDialog);
     }
 
+    // While the submit runs the services page's state refuses every input, whatever brought it
+    // (two fingers lifted in one touch event, a list left open over the page): what the page
+    // shows stays what was sent, and no second submit starts.
+    void inputRefusedWhileSubmitting_data() {
+        QTest::addColumn<QString>("input");
+        for (const char* input : {"card no", "branch delivery", "card product", "virtual card",
+                                  "question", "email", "home province", "branch", "referral",
+                                  "submit"})
+            QTest::newRow(input) << input;
+    }
+    void inputRefusedWhileSubmitting() {
+        QFETCH(QString, input);
+        test::TestModule module;
+        AppData::instance().setValue(
+            "JWT", m_fixture.sim().createLead(
+                       {.phone = "0912345676", .pid = "012345678966", .lastStep = "4-1"}));
+        fillValidRequest(state());
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_fixture.sim().script(kSubmit, held);
+        state()->startSubmitFourPointTwo();
+        QVERIFY(waitFor([] { return state()->isLoading(); }));
+        QVERIFY(waitFor([this] { return m_fixture.sim().heldCount() == 1; }));
+        const auto shown = [] {
+            const FourPointTwoRequestModel& request = state()->fourPointTwoRequestModel();
+            return QStringList{QString::number(state()->openPrimeCard()),
+                               QString::number(state()->receiveCardAt()),
+                               QString::number(state()->openVirtualCard()),
+                               request.cardRegister, request.secretQuestion, request.email,
+                               request.receiveAtHomeProvinceCode, request.receiveCardBranchCode,
+                               state()->daoNumber()};
+        };
+        const QStringList before = shown();
+        EKycStepFourPointTwoStore store;
+        const auto pick = EKycSearchableListModel::make("79", "Hồ Chí Minh");
+        if (input == "card no")
+            store.onCardChoice(1);
+        else if (input == "branch delivery")
+            store.onDeliveryChoice(1);
+        else if (input == "card product")
+            store.onCardTapped("DEBIT_PLATINUM");
+        else if (input == "virtual card")
+            state()->chooseOpenVirtualCard(1);
+        else if (input == "question")
+            state()->chooseFourPointTwoValue("secretQuestion", "SQS");
+        else if (input == "email")
+            state()->setFourPointTwoValue("email", "khac@mail.vn");
+        else if (input == "home province")
+            store.pickHomeProvince(pick);
+        else if (input == "branch")
+            store.pickBranch(pick, "1 Lê Lợi", "Chi nhánh 1");
+        else if (input == "referral")
+            store.onReferralChanged("99999");
+        else
+            state()->startSubmitFourPointTwo();
+        QCOMPARE(shown(), before);
+        m_fixture.sim().releaseHeld();
+        QVERIFY(waitFor([] { return !state()->isLoading(); }));
+        QCOMPARE(pathsReceived(m_fixture, kSubmit).size(), 1);
+    }
+
     void rejectedOrFailedSubmitStaysAndLowersLoading_data() {
         QTest::addColumn<bool>("transportFailure");
         QTest::newRow("FAIL answer") << false;

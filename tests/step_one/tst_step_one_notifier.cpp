@@ -375,6 +375,27 @@ private slots:
         QCOMPARE(sent.first().header("partnerCode"), "PARTNER9");
     }
 
+    // While the submit waits for the settings, the page's numbers and button are refused,
+    // whatever brought them: the submit sends the numbers it was made with, once.
+    void inputRefusedWhileSubmitting() {
+        test::TestModule module;
+        EKycStepOnePageState page;
+        submitWhileTheSettingsArePending(module, page);
+        QVERIFY(stepOne()->isLoading());
+        stepOne()->onPhoneNumberChanged(QStringLiteral("0987654321"));
+        stepOne()->onIdNumberChanged(QStringLiteral("098765432109"));
+        stepOne()->onSubmit();
+        QCOMPARE(stepOne()->phoneNumber(), kPhone);
+        QCOMPARE(stepOne()->idNumber(), kPid);
+
+        module.host().releasePending(
+            QStringLiteral("{\"partner_code\": \"PARTNER9\", \"env\": \"dev\"}"));
+        QTRY_VERIFY(!stepOne()->isLoading());
+        const auto sent = requestsTo(m_service.sim(), kRegister);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(bodyOf(sent.first())["phone"], kPhone.toStdString());
+    }
+
     void silentHostDelaysTheSubmitOnlySoLong() {
         test::TestModule module;
         EKycStepOnePageState page;

@@ -116,6 +116,11 @@ public:
         test::fingerTap(m_window.get(), point, resting);
     }
 
+    // Fingers on `points` lifted in one touch event (fingersLiftedTogether()).
+    void fingersTogether(const QList<QPointF>& points) {
+        test::fingersLiftedTogether(m_window.get(), points);
+    }
+
     // A finger's drag from `from` to `to` (fingerDrag()).
     void drag(QPointF from, QPointF to) { fingerDrag(m_window.get(), from, to); }
 

@@ -363,6 +363,71 @@ private slots:
         QCOMPARE(m_notifier->selectedEKycStepTwoSelectButtonIndex(), 0);
     }
 
+    // While a call that moves the step on runs (a number's choice, the phone number's choice,
+    // the decline), the state refuses every input of the page, whatever brought it there (two
+    // fingers lifted in one touch event, a list left open): no second such call starts and
+    // nothing the page shows changes.
+    void choosingRefusesThePageInputs_data() {
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<QString>("input");
+        for (const char* running : {"choice", "phone choice", "decline"}) {
+            for (const char* input : {"select", "decline", "search", "phone mode", "tail mode",
+                                      "range", "tab", "ending"})
+                QTest::addRow("%s, %s", running, input) << running << input;
+        }
+    }
+    void choosingRefusesThePageInputs() {
+        QFETCH(QString, running);
+        QFETCH(QString, input);
+        sim().script(kSearch, answerWith(searchAnswer(
+                                  {{4, "1234", "0", "50000"}, {5, "12345", "15000", "50000"}})));
+        searchFor("34");
+        const qsizetype requests = sim().requests().size();
+        std::unique_ptr<test::TaskRun<bool>> run;
+        if (running == "choice") {
+            run = start(m_notifier->selectSpecialAccount(m_notifier->accountList().first()));
+        } else if (running == "decline") {
+            run = start(m_notifier->uselectedSpecialAccount());
+        } else {
+            // The mode as the radio row leaves it, the numbers found still listed.
+            m_notifier->setSpecialNumberType(EKycStepTwoNotifier::kPhoneNumberType);
+            run = start(m_notifier->searchSpecialAccount());
+        }
+        QVERIFY(m_notifier->isChoosing());
+        const auto shown = [this] {
+            return QStringList{m_notifier->specialNumberType(),
+                               m_notifier->tailNumber(),
+                               QString::number(m_notifier->selectedTailNumberType()),
+                               QString::number(m_notifier->selectedEKycStepTwoSelectButtonIndex()),
+                               QString::number(m_notifier->accountList().size()),
+                               m_notifier->selectingAccountNumber(),
+                               QString::number(m_notifier->isLoading()),
+                               QString::number(m_notifier->isLoadingUnselectedAccount())};
+        };
+        const QStringList before = shown();
+        if (input == "select")
+            m_notifier->select(1);
+        else if (input == "decline")
+            m_notifier->decline();
+        else if (input == "search")
+            m_notifier->search();
+        else if (input == "phone mode")
+            m_notifier->choosePhoneNumberMode();
+        else if (input == "tail mode")
+            m_notifier->chooseTailNumberMode();
+        else if (input == "range")
+            m_notifier->chooseTailNumberType(3);
+        else if (input == "tab")
+            m_notifier->chooseSelectButton(1);
+        else
+            m_notifier->onTailNumberChanged("686868686");
+        QCOMPARE(shown(), before);
+        run->result();
+        // The running call's request alone.
+        QCOMPARE(sim().requests().size(), requests + 1);
+        QCOMPARE(opened(FlowPage::StepThree), 1);
+    }
+
     void failedCallsLowerEveryFlag_data() {
         QTest::addColumn<QString>("action");
         QTest::addColumn<Fault>("fault");

@@ -601,6 +601,79 @@ private slots:
         verifyLeftWhileChoosing(page);
     }
 
+    // Two fingers lifted in one touch event, one on a number's "Chọn": the page's barrier comes
+    // after the event, so the other finger's input reaches the state, which refuses it. One
+    // call goes out, the page keeps what it sent and every "Chọn" shows as not available.
+    void twoFingersLiftedTogether_data() {
+        QTest::addColumn<QString>("other");
+        QTest::addColumn<QSize>("screen");
+        // The narrowest phone does not show the tabs or the main button beside a number.
+        for (const char* other : {"declineLink", "tab", "mainButton"})
+            QTest::addRow("%s, 390x844", other) << other << QSize(390, 844);
+        QTest::newRow("declineLink, 320x640") << "declineLink" << QSize(320, 640);
+    }
+    void twoFingersLiftedTogether() {
+        QFETCH(QString, other);
+        QFETCH(QSize, screen);
+        openOn(screen);
+        searchSeveral("6868686");
+        QVERIFY(scene().find("tab_8"));
+        const int tab = notifier()->selectedEKycStepTwoSelectButtonIndex();
+        m_service.sim().releaseHeld();
+        sim::ScriptedReply held;
+        held.hold = true;
+        m_service.sim().script("user-api/lead-auth/private/api/select/special-account", held);
+        m_service.sim().script("user-api/lead-auth/private/api/un-selected/special-account", held);
+        QTRY_VERIFY(item("ekycRoot")->property("settled").toBool());
+
+        QQuickItem* target = other == "tab"
+                                 ? scene().find("tab_8")->property("item").value<QQuickItem*>()
+                                 : item(other);
+        QVERIFY(target);
+        const QPointF otherPoint = scene().reveal(target, "stepTwoScroll");
+        // The number nearest the other control, both in view at once.
+        QString chosen;
+        QPointF choicePoint;
+        QQuickItem* scroller = item("stepTwoScroll");
+        const QRectF view =
+            scroller->mapRectToScene(QRectF(0, 0, scroller->width(), scroller->height()));
+        for (const auto& account : notifier()->accountList()) {
+            QQuickItem* row = scene().find("accountRow_" + account.accountNumber);
+            QQuickItem* button = row ? scene().find("accountButton", row) : nullptr;
+            if (!button)
+                continue;
+            const QPointF point = button->mapToScene(button->boundingRect().center());
+            if (view.contains(point) && (chosen.isEmpty() || other == "declineLink")) {
+                chosen = account.accountNumber;
+                choicePoint = point;
+            }
+        }
+        QVERIFY2(!chosen.isEmpty() && view.contains(otherPoint), "both controls in view");
+        const qsizetype requests = m_service.sim().requests().size();
+
+        scene().fingersTogether({choicePoint, otherPoint});
+        QTRY_COMPARE(m_service.sim().heldCount(), 1);
+        QVERIFY(notifier()->isChoosing());
+        QCOMPARE(m_service.sim().requests().size(), requests + 1);
+        QCOMPARE(notifier()->selectedEKycStepTwoSelectButtonIndex(), tab);
+        QCOMPARE(notifier()->specialNumberType(),
+                 QString::fromLatin1(EKycStepTwoNotifier::kTailNumberType));
+        // No "Chọn" is available while a call runs, the decline's included.
+        for (const auto& account : notifier()->accountList()) {
+            QQuickItem* row = scene().find("accountRow_" + account.accountNumber);
+            if (row && account.accountNumber != notifier()->selectingAccountNumber())
+                QVERIFY(!row->findChild<QQuickItem*>("accountButton")
+                             ->parentItem()
+                             ->property("enabled")
+                             .toBool());
+        }
+
+        m_service.sim().releaseHeld();
+        QTRY_VERIFY(test::shows(scene().navigator().top(), FlowPage::StepThree));
+        QCOMPARE(m_service.sim().requests().size(), requests + 1);
+        QVERIFY2(scene().firstWarning().isEmpty(), qPrintable(scene().firstWarning()));
+    }
+
     // While a listed number's choice runs no finger reaches the page's choices: neither a lone
     // one nor one that taps while a thumb rests on the screen's edge. A length tab tapped then
     // leaves the tab and the numbers shown, and the choice goes on with the number chosen. The

@@ -35,6 +35,20 @@ inline void fingerTap(QWindow* window, QPointF point, std::optional<QPointF> res
         touches.release(0, resting->toPoint()).commit();
 }
 
+// Fingers laid on the points one after another and lifted together, in one touch event: two
+// taps that land in the same moment.
+inline void fingersLiftedTogether(QWindow* window, const QList<QPointF>& points) {
+    QTest::QTouchEventSequence touches = QTest::touchEvent(window, touchScreen(), false);
+    for (int id = 0; id < points.size(); ++id) {
+        for (int down = 0; down < id; ++down)
+            touches.stationary(down);
+        touches.press(id, points[id].toPoint()).commit();
+    }
+    for (int id = 0; id < points.size(); ++id)
+        touches.release(id, points[id].toPoint());
+    touches.commit();
+}
+
 // Fingers laid on the touch screen and lifted one by one when the test says, so that a finger
 // can rest while the page changes under it. Every other finger lying on the screen stays where
 // it was laid.

@@ -246,8 +246,14 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
             return {Outcome::Failed, QStringLiteral("the loading overlay stayed up")};
         return tap(name, timeoutMs, !step.value("asShown", false), Touch::Hold);
     }
-    if (step.contains("lift"))
-        return liftFinger(text(step.at("lift")));
+    if (step.contains("lift")) {
+        if (!step.at("lift").is_array())
+            return liftFinger(text(step.at("lift")));
+        QStringList names;
+        for (const auto& name : step.at("lift"))
+            names.append(text(name));
+        return liftFingers(names);
+    }
     if (step.contains("drag")) {
         const QString name = text(step.at("drag"));
         const QString until = step.contains("untilShown") ? text(step.at("untilShown")) : QString();
@@ -560,6 +566,23 @@ Walkthrough::Result Walkthrough::liftFinger(const QString& objectName) {
     const HeldFinger finger = it->second;
     m_held.erase(it);
     heldStill().release(finger.id, finger.at).commit();
+    pump(50);
+    return {Outcome::Done, {}};
+}
+
+Walkthrough::Result Walkthrough::liftFingers(const QStringList& objectNames) {
+    std::vector<HeldFinger> lifted;
+    for (const QString& name : objectNames) {
+        const auto it = m_held.find(name);
+        if (it == m_held.end())
+            return {Outcome::Failed, QStringLiteral("no finger rests on \"%1\"").arg(name)};
+        lifted.push_back(it->second);
+        m_held.erase(it);
+    }
+    QTest::QTouchEventSequence& touches = heldStill();
+    for (const HeldFinger& finger : lifted)
+        touches.release(finger.id, finger.at);
+    touches.commit();
     pump(50);
     return {Outcome::Done, {}};
 }

@@ -72,6 +72,8 @@ class OnboardingSimulator;
 //   {"hold": "declineLink"}           a finger laid on the item, brought into view as for a tap,
 //                                      rests there; meanwhile every "tap" is another finger's
 //   {"lift": "declineLink"}           the finger resting there lifts
+//   {"lift": ["declineLink", "accountButton"]}      the fingers resting there lift together,
+//                                      in one touch event
 //   {"drag": "stepTwoScroll", "by": 300}            a finger on the middle of that item moves
 //                                      300 down (negative: up) and lifts, as a person scrolls;
 //                                      with "untilShown": "stepIndicator/backButton" it drags
@@ -144,6 +146,7 @@ private:
     void fingerTapBesideThumb(QPoint at);
     void layFinger(const QString& objectName, QPoint at);
     Result liftFinger(const QString& objectName);
+    Result liftFingers(const QStringList& objectNames);
     // A finger's tap beside the fingers that rest.
     void fingerTapBesideHeld(QPoint at);
     // The fingers that rest, kept still in the next touch event.

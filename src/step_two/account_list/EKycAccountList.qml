@@ -10,6 +10,8 @@ Item {
     readonly property var accounts: EKycStepTwoNotifier.accountList
     readonly property int shownLength: EKycStepTwoNotifier.currentSelectedAccountLength
     readonly property bool choosing: EKycStepTwoNotifier.selectingAccountNumber !== ""
+    // No number can be chosen while any call that moves the step on runs (the decline too).
+    readonly property bool available: !EKycStepTwoNotifier.isChoosing
     // The last row shown closes the box: its bottom corners follow the outline's curve.
     readonly property int lastShownIndex: {
         for (let i = accounts.length - 1; i >= 0; --i) {
@@ -236,7 +238,7 @@ Item {
                             height: parent.height
                             EKycAccountListButton {
                                 anchors.centerIn: parent
-                                enabled: !list.choosing
+                                enabled: list.available
                                 loading: row.chosen
                                 onAction: EKycStepTwoNotifier.select(row.index)
                             }

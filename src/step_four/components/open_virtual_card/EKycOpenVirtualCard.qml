@@ -47,10 +47,10 @@ Column {
         buttonName: "virtualCard_"
         items: [{index: 0, name: "Có", tag: "true"}, {index: 1, name: "Không", tag: "false"}]
         selectedIndex: root.notifier.openVirtualCard
+        // The row shows what the state took (nothing while the submit runs).
         onChanged: m => {
-            root.notifier.setFourPointTwoValue("isRegisterCardVirtual", m.index === 0)
-            root.notifier.setOpenVirtualCard(m.index)
-            root.notifier.setErrorVirtualCard()
+            root.notifier.chooseOpenVirtualCard(m.index)
+            shownIndex = root.notifier.openVirtualCard
         }
     }
     ErrorText { objectName: "virtualCardError"; text: root.notifier.errorVirtualCard }
