@@ -10,6 +10,7 @@
 #include "platform/loading_overlay.h"
 #include "platform/platform_info.h"
 #include "test_module.h"
+#include "waits.h"
 
 #include <QBuffer>
 #include <QFontDatabase>
@@ -611,15 +612,9 @@ private slots:
         for (const bool before : {false, true}) {
             const char* when = before ? ", pressed before" : "";
             for (const QString& how : ways) {
-                for (const char* target : {"tile", "button", "action", "barTile"}) {
-                    // A mouse area held by the mouse made of a stylus is not told by the window
-                    // that it lost the press: it takes nothing, but stays pressed. Mouse areas
-                    // give way to pointer handlers.
-                    if (before && how == "stylus" && qstrcmp(target, "action") == 0)
-                        continue;
+                for (const char* target : {"tile", "button", "action", "barTile"})
                     QTest::addRow("%s, %s%s", target, qPrintable(how), when)
                         << target << how << before << false;
-                }
                 for (const char* target : {"back", "link"})
                     QTest::addRow("%s, %s%s", target, qPrintable(how), when)
                         << target << how << before << true;
@@ -668,7 +663,7 @@ private slots:
                 stylus(&scene.window(), QEvent::TabletRelease, point);
             else
                 fingers.release(finger);
-            QTest::qWait(50);
+            QVERIFY(test::frameDrawn(&scene.window()));
         };
 
         if (before) {
@@ -683,8 +678,16 @@ private slots:
             }
             page->setProperty("sending", true);
             QCoreApplication::processEvents();
-            QCOMPARE(holder->property("pressed").toBool(), acts);
-            QCOMPARE(canceled.isEmpty(), acts);
+            // The window tells an item that it lost a press only for the mouse's and a
+            // finger's: an item held by the mouse made of a stylus shows itself pressed until
+            // the stylus lifts, though the lift acts on nothing and its next tap works. A
+            // pointer handler is told.
+            const bool toldOfTheCancel =
+                how != "stylus" || qobject_cast<QQuickItem*>(holder) == nullptr;
+            if (toldOfTheCancel) {
+                QCOMPARE(holder->property("pressed").toBool(), acts);
+                QCOMPARE(canceled.isEmpty(), acts);
+            }
         } else {
             page->setProperty("sending", true);
             press(0);
@@ -980,7 +983,7 @@ private slots:
             fingers.release(0);
         if (how.endsWith("resting"))
             fingers.release(1);
-        QTest::qWait(50);
+        QVERIFY(test::frameDrawn(&scene.window()));
         QCOMPARE(page->property("hits").toStringList(), acts ? QStringList{target} : QStringList{});
         VERIFY_NO_WARNINGS(scene);
     }
@@ -1372,7 +1375,7 @@ private slots:
         if (target == "list") {
             list->setProperty("enabled", false);
             scene.tap(findItem(list, "dropDown"));
-            QTest::qWait(50);
+            QVERIFY(test::frameDrawn(&scene.window()));
             QVERIFY(!popup->property("visible").toBool());
             list->setProperty("enabled", true);
         }
@@ -1537,7 +1540,7 @@ private slots:
         QTRY_COMPARE(findItem(failed, "cardPicture")->property("status").toInt(), 3);
         QCOMPARE(loaded->width(), 158.0);
         QCOMPARE(loaded->height(), 158.0 * 200 / 320);
-        QTest::qWait(50);
+        QVERIFY(test::frameDrawn(&scene.window()));
 
         const QImage picture = scene.window().grabWindow();
         const qreal scale = picture.width() / 390.0;
