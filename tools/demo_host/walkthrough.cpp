@@ -247,11 +247,14 @@ Walkthrough::Result Walkthrough::runStep(const nlohmann::ordered_json& step) {
         return tap(name, timeoutMs, !step.value("asShown", false), Touch::Hold);
     }
     if (step.contains("lift")) {
-        if (!step.at("lift").is_array())
-            return liftFinger(text(step.at("lift")));
+        const nlohmann::ordered_json& lift = step.at("lift");
         QStringList names;
-        for (const auto& name : step.at("lift"))
-            names.append(text(name));
+        if (lift.is_array()) {
+            for (const auto& name : lift)
+                names.append(text(name));
+        } else {
+            names.append(text(lift));
+        }
         return liftFingers(names);
     }
     if (step.contains("drag")) {
@@ -559,26 +562,17 @@ void Walkthrough::layFinger(const QString& objectName, QPoint at) {
     m_held[objectName] = {id, at};
 }
 
-Walkthrough::Result Walkthrough::liftFinger(const QString& objectName) {
-    const auto it = m_held.find(objectName);
-    if (it == m_held.end())
-        return {Outcome::Failed, QStringLiteral("no finger rests on \"%1\"").arg(objectName)};
-    const HeldFinger finger = it->second;
-    m_held.erase(it);
-    heldStill().release(finger.id, finger.at).commit();
-    pump(50);
-    return {Outcome::Done, {}};
-}
-
 Walkthrough::Result Walkthrough::liftFingers(const QStringList& objectNames) {
-    std::vector<HeldFinger> lifted;
-    for (const QString& name : objectNames) {
-        const auto it = m_held.find(name);
-        if (it == m_held.end())
+    QStringList names = objectNames;
+    names.removeDuplicates();
+    // Every name is checked before any finger lifts: a step that fails leaves them all resting.
+    for (const QString& name : std::as_const(names)) {
+        if (!m_held.contains(name))
             return {Outcome::Failed, QStringLiteral("no finger rests on \"%1\"").arg(name)};
-        lifted.push_back(it->second);
-        m_held.erase(it);
     }
+    std::vector<HeldFinger> lifted;
+    for (const QString& name : std::as_const(names))
+        lifted.push_back(m_held.extract(name).mapped());
     QTest::QTouchEventSequence& touches = heldStill();
     for (const HeldFinger& finger : lifted)
         touches.release(finger.id, finger.at);

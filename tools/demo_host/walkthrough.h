@@ -145,7 +145,7 @@ private:
                Touch touch = Touch::Tap);
     void fingerTapBesideThumb(QPoint at);
     void layFinger(const QString& objectName, QPoint at);
-    Result liftFinger(const QString& objectName);
+    // The fingers resting on these items lift, together in one touch event.
     Result liftFingers(const QStringList& objectNames);
     // A finger's tap beside the fingers that rest.
     void fingerTapBesideHeld(QPoint at);
